@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds the renderer and turns the default photo into
+# a word mosaic JPEG. Arguments go to verbalux-render (see verbalux-render --help).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+build="${VERBALUX_BUILD_DIR:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target verbalux-render
+mkdir -p "$root/out"
+if [ "$#" -eq 0 ]; then
+  set -- --force -o "$root/out/verbalux.jpg"
+fi
+"$build/tools/verbalux-render/verbalux-render" "$@"
