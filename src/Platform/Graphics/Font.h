@@ -72,7 +72,7 @@ class Font {
 
   // Whether the face itself has a glyph for the character (no substitution by other faces).
   bool hasGlyph(char32_t c) const;
-  // One line of UTF-8 text: width = advance, height = ascender() + descender().
+  // One line of UTF-8 text: width = its advance, height = lineHeight().
   Size sizeWithText(std::string_view text) const;
 
   const detail::FontData& data() const { return *d_; }
