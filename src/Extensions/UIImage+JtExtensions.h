@@ -7,7 +7,8 @@
 
 // The part cropRect (display points of image) of image, turned upright and stretched to size
 // (points). The result has image's scale and tag Up. The rectangle is made integral in pixels
-// first; parts of it beyond the image stay empty. Mirrored images give an empty picture.
+// first; only its part inside the image is cut out, and that part fills the output. Mirrored
+// images give an empty picture of the output size.
 vx::ImageRef imageWithSize(const vx::Image& image, vx::Size size, vx::Rect cropRect);
 // imageWithSize with the rectangle's own size.
 vx::ImageRef imageWithCropRect(const vx::Image& image, vx::Rect rect);

@@ -21,8 +21,6 @@ enum class BitmapLayout {
   Gray8,                // device gray, one byte per pixel, no alpha
 };
 
-enum class InterpolationQuality { Default, None, Low, Medium, High };
-
 namespace detail {
 struct ContextData;
 }
@@ -51,7 +49,7 @@ class BitmapContext {
   void scale(float sx, float sy);
   // Radians; positive turns from +x towards +y (clockwise on screen).
   void rotate(float radians);
-  // Interpolation used when a drawn image is stretched; Default is smooth (bilinear).
+  // Interpolation used when a drawn image is stretched.
   void setInterpolationQuality(InterpolationQuality quality);
   InterpolationQuality interpolationQuality() const;
 

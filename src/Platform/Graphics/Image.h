@@ -42,6 +42,10 @@ enum class PixelFormat {
   Other,                // anything else a decoder produced (e.g. 16 bits per component)
 };
 
+// Interpolation used when a bitmap is drawn or resampled at another size; Default is smooth
+// (area averaging when reducing, bilinear when enlarging), None takes the nearest pixel.
+enum class InterpolationQuality { Default, None, Low, Medium, High };
+
 class Image;
 using ImageRef = std::shared_ptr<const Image>;
 
@@ -85,6 +89,13 @@ class Image {
   // The stored rectangle (intersected with the bitmap; pixel units) as a new image of scale 1,
   // tag Up. Null when the intersection is empty.
   ImageRef croppedStored(Rect storedPixels) const;
+  // The stored rectangle src (pixels, clipped to the bitmap; nothing outside it is read)
+  // resampled to w x h pixels, as an image of scale 1, tag Up. Null when the clipped rectangle
+  // or the size is empty.
+  ImageRef resampledStored(Rect src, int w, int h,
+                           InterpolationQuality quality = InterpolationQuality::Default) const;
+  // The same pixels in another layout (not Other), same scale and tag.
+  ImageRef convertedTo(PixelFormat format) const;
   // The stored bitmap turned upright (tag applied, mirrored tags as plain ones), same scale,
   // tag Up.
   ImageRef upright() const;

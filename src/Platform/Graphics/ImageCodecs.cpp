@@ -1,0 +1,271 @@
+#include "Platform/Graphics/ImageCodecs.h"
+
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QtGlobal>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/QtBridge.h"
+
+namespace vx {
+
+namespace {
+
+// --- Decoder warnings ------------------------------------------------------------------------
+// Qt's JPEG decoder reports a stream that ends early only as a warning and returns a full-size
+// picture with a grey bottom. The warnings of the decoding thread are collected here.
+
+thread_local std::string* tCapturedWarnings = nullptr;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void captureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (tCapturedWarnings && type == QtWarningMsg) {
+    *tCapturedWarnings += message.toStdString();
+    *tCapturedWarnings += '\n';
+    return;
+  }
+  if (gPreviousHandler)
+    gPreviousHandler(type, context, message);
+  else
+    qt_message_output(type, context, message);
+}
+
+void installCaptureHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] { gPreviousHandler = qInstallMessageHandler(captureHandler); });
+}
+
+class WarningCapture {
+ public:
+  WarningCapture() {
+    installCaptureHandler();
+    previous_ = tCapturedWarnings;
+    tCapturedWarnings = &text_;
+  }
+  ~WarningCapture() { tCapturedWarnings = previous_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::string* previous_ = nullptr;
+};
+
+// --- JPEG structure --------------------------------------------------------------------------
+
+bool isJpeg(const std::uint8_t* d, std::size_t n) {
+  return n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff;
+}
+
+// True when an end-of-image marker follows the last start-of-scan marker. Inside the
+// compressed data 0xff is always followed by 0x00 or a restart marker, so both markers are
+// only found where they really are (an embedded thumbnail lies before the main scan).
+bool jpegHasEnd(const std::uint8_t* d, std::size_t n) {
+  std::size_t lastScan = 0, lastEnd = 0;
+  bool scan = false, end = false;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (d[i] != 0xff) continue;
+    if (d[i + 1] == 0xda) {
+      lastScan = i;
+      scan = true;
+    } else if (d[i + 1] == 0xd9) {
+      lastEnd = i;
+      end = true;
+    }
+  }
+  return scan && end && lastEnd > lastScan;
+}
+
+ImageOrientation orientationOf(QImageIOHandler::Transformations t) {
+  switch (int(t)) {
+    case QImageIOHandler::TransformationRotate180:
+      return ImageOrientation::Down;
+    case QImageIOHandler::TransformationRotate270:
+      return ImageOrientation::Left;
+    case QImageIOHandler::TransformationRotate90:
+      return ImageOrientation::Right;
+    case QImageIOHandler::TransformationMirror:
+      return ImageOrientation::UpMirrored;
+    case QImageIOHandler::TransformationFlip:
+      return ImageOrientation::DownMirrored;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+      return ImageOrientation::LeftMirrored;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+      return ImageOrientation::RightMirrored;
+    default:
+      return ImageOrientation::Up;
+  }
+}
+
+std::string megapixels(std::int64_t pixels) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(pixels) / 1e6);
+  return buf;
+}
+
+// Formats the rest of the platform works with; anything else is converted once here.
+QImage normalised(QImage img) {
+  switch (img.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_Grayscale8:
+      return img;
+    default:
+      return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
+  }
+}
+
+QByteArray encode(const Image& image, const char* format, int quality) {
+  ImageRef upright = image.upright();
+  QImage img = qt::bitmap(*upright);
+  if (std::string_view(format) == "jpeg" && img.hasAlphaChannel())
+    img = img.convertToFormat(QImage::Format_RGB32);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (quality >= 0) writer.setQuality(quality);
+  if (!writer.write(img)) return {};
+  return bytes;
+}
+
+Bytes toBytes(const QByteArray& a) { return Bytes(a.begin(), a.end()); }
+
+}  // namespace
+
+std::int64_t maxPhotoPixels() {
+  std::int64_t v = UserDefaults::standard().integerForKey(kMaxPhotoPixelsDefaultsKey);
+  return v > 0 ? v : kDefaultMaxPhotoPixels;
+}
+
+ImageLoadResult loadImageData(const void* data, std::size_t size, const ImageLoadOptions& options) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (!data || size == 0) return {nullptr, "The file is empty."};
+  if (size > static_cast<std::size_t>(INT_MAX)) return {nullptr, "The file is too large."};
+  const std::int64_t limit = options.maxPixels > 0 ? options.maxPixels : maxPhotoPixels();
+
+  QByteArray array = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  QBuffer buffer(&array);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(false);
+  if (!reader.canRead()) return {nullptr, "The file is not a picture that can be opened."};
+
+  const QSize sz = reader.size();
+  if (sz.isValid()) {
+    const std::int64_t pixels = std::int64_t(sz.width()) * sz.height();
+    if (sz.width() <= 0 || sz.height() <= 0) return {nullptr, "The picture has no pixels."};
+    if (pixels > limit)
+      return {nullptr, "The picture is too large to open: " + std::to_string(sz.width()) + " x " +
+                           std::to_string(sz.height()) + " pixels (" + megapixels(pixels) +
+                           " megapixels; at most " + megapixels(limit) + " megapixels)."};
+  }
+  // Room for the limit in 32-bit pixels, replacing Qt's default cap that refuses large photos.
+  const std::int64_t mb = std::min<std::int64_t>(INT_MAX, limit * 4 / (1024 * 1024) + 2);
+  reader.setAllocationLimit(static_cast<int>(mb));
+
+  const bool jpeg = isJpeg(bytes, size);
+  if (jpeg && !jpegHasEnd(bytes, size))
+    return {nullptr, "The photo is damaged: the file ends before the picture does."};
+
+  const ImageOrientation orientation = orientationOf(reader.transformation());
+  QImage img;
+  std::string warnings;
+  {
+    WarningCapture capture;
+    if (!reader.read(&img)) img = QImage();
+    warnings = capture.text();
+  }
+  if (img.isNull()) {
+    std::string why = reader.errorString().toStdString();
+    return {nullptr, "The picture could not be read" + (why.empty() ? "" : " (" + why + ")") + "."};
+  }
+  if (warnings.find("Premature end") != std::string::npos)
+    return {nullptr, "The photo is damaged: the file ends before the picture does."};
+  if (std::int64_t(img.width()) * img.height() > limit)
+    return {nullptr,
+            "The picture is too large to open (at most " + megapixels(limit) + " megapixels)."};
+  return {qt::makeImage(normalised(std::move(img)), options.scale, orientation), {}};
+}
+
+ImageLoadResult loadImageFile(const std::string& path, const ImageLoadOptions& options) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {nullptr, "The file " + path + " does not exist."};
+  if (!S_ISREG(st.st_mode)) return {nullptr, path + " is not a file."};
+  // Even an uncompressed picture at the pixel limit fits in this; a bigger file is not a photo
+  // we can open, and reading it would only fill memory.
+  const std::int64_t limit = options.maxPixels > 0 ? options.maxPixels : maxPhotoPixels();
+  const std::int64_t maxBytes = std::min<std::int64_t>(INT_MAX, limit * 8 + (16 << 20));
+  if (st.st_size > maxBytes) return {nullptr, "The file " + path + " is too large to open."};
+  std::string error;
+  std::optional<Bytes> bytes = readFile(path, &error);
+  if (!bytes) return {nullptr, error + "."};
+  return loadImageData(bytes->data(), bytes->size(), options);
+}
+
+ImageRef imageNamed(const std::string& name, float preferredScale) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, ImageRef> cache;
+  const int wanted = preferredScale >= 2 ? 2 : 1;
+  std::lock_guard lock(mutex);
+  auto key = std::make_pair(name, wanted);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  std::string base = name, ext = ".png";
+  if (auto dot = name.rfind('.');
+      dot != std::string::npos && name.find('/', dot) == std::string::npos) {
+    base = name.substr(0, dot);
+    ext = name.substr(dot);
+  }
+  ImageRef image;
+  const Bundle& bundle = Bundle::main();
+  if (wanted == 2) {
+    std::string path = bundle.pathForResource(base + "@2x" + ext);
+    if (!path.empty()) image = loadImageFile(path, {0, 2.0f}).image;
+  }
+  if (!image) {
+    std::string path = bundle.pathForResource(base + ext);
+    if (!path.empty()) image = loadImageFile(path).image;
+  }
+  if (image) cache[key] = image;
+  return image;
+}
+
+Bytes encodeJPEG(const Image& image, float quality) {
+  const float q = std::isfinite(quality) ? std::clamp(quality, 0.0f, 1.0f) : 0.75f;
+  return toBytes(encode(image, "jpeg", static_cast<int>(std::lround(q * 100))));
+}
+
+Bytes encodePNG(const Image& image) { return toBytes(encode(image, "png", -1)); }
+
+bool writeJPEGFile(const Image& image, float quality, const std::string& path, std::string* error) {
+  Bytes bytes = encodeJPEG(image, quality);
+  if (bytes.empty()) {
+    if (error) *error = "The picture could not be encoded as JPEG";
+    return false;
+  }
+  return writeFileAtomically(path, bytes, error);
+}
+
+bool writePNGFile(const Image& image, const std::string& path, std::string* error) {
+  Bytes bytes = encodePNG(image);
+  if (bytes.empty()) {
+    if (error) *error = "The picture could not be encoded as PNG";
+    return false;
+  }
+  return writeFileAtomically(path, bytes, error);
+}
+
+}  // namespace vx
