@@ -1,6 +1,6 @@
 #include "Classes/Presets/PresetDataString.h"
 
-#include "Extensions/NSString+JtExtensions.h"
+#include "Classes/Presets/PresetDataCoding.h"
 
 namespace vx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Extensions/NSString+JtExtensions.h"
+#include "Classes/Presets/PresetDataCoding.h"
 
 namespace vx {
 namespace {

@@ -1,5 +1,5 @@
-// String helpers of the application: URL-style percent escapes and base64, used by the preset
-// string. Standard library only, so that the preset reader builds and fuzzes without Qt.
+// Percent escapes and base64, the two encodings inside a preset string. Standard library only,
+// so that the preset reader builds and fuzzes without Qt.
 #pragma once
 
 #include <cstdint>

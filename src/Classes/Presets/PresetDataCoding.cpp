@@ -1,4 +1,4 @@
-#include "Extensions/NSString+JtExtensions.h"
+#include "Classes/Presets/PresetDataCoding.h"
 
 namespace vx {
 
