@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-// Stand-in until the platform screen is available.
-static float jtMainScreenScale() { return 2.0f; }
+#include "Platform/UI/Screen.h"
+
+static float jtMainScreenScale() { return vx::Screen::scale(); }
 
 vx::Rect CGRectMovePixelAligned(float x, float y, float width, float height, float scale) {
   return {std::round(x * scale) / scale, std::round(y * scale) / scale, width, height};
