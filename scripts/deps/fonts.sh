@@ -17,13 +17,14 @@ else
 fi
 mkdir -p "$dest"
 
-# Rows whose file is not in place yet: name, file, source, path, licence.
+# Rows whose file is not in place yet: name, file, source, path.
 missing="$(grep -v '^#' "$manifest" | tail -n +2 | while IFS=$'\t' read -r name file source path licence; do
   [ -s "$dest/$file" ] || printf '%s\t%s\t%s\t%s\n' "$name" "$file" "$source" "$path"
 done)"
 [ -n "$missing" ] || exit 0
 
-if grep -q $'\tnpm:' <<<"$missing" && ! command -v npm >/dev/null; then
+mapfile -t packages < <(cut -f3 <<<"$missing" | sed -n 's/^npm://p' | sort -u)
+if ((${#packages[@]})) && ! command -v npm >/dev/null; then
   echo "fonts: installing npm" >&2
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -33,6 +34,22 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+
+# Where package <scope>/<name>@<version> is unpacked; npm names its tarball
+# <scope>-<name>-<version>.tgz.
+unpacked() { printf '%s/%s' "$work" "$(tr '/@' '__' <<<"$1")"; }
+tarball() {
+  local spec="${1#@}"
+  printf '%s/%s-%s.tgz' "$work" "$(tr '/' '-' <<<"${spec%@*}")" "${spec##*@}"
+}
+if ((${#packages[@]})); then
+  echo "fonts: fetching ${#packages[@]} npm packages" >&2
+  (cd "$work" && npm pack "${packages[@]}" --silent >/dev/null)
+  for pkg in "${packages[@]}"; do
+    mkdir -p "$(unpacked "$pkg")"
+    tar -xzf "$(tarball "$pkg")" -C "$(unpacked "$pkg")"
+  done
+fi
 
 # Writes through a temporary name so an interrupted run never leaves half a font behind.
 place() {  # place <source file> <file name in dest>
@@ -50,17 +67,11 @@ while IFS=$'\t' read -r name file source path; do
       place "$path" "$file"
       ;;
     npm:*)
-      pkg="${source#npm:}"
-      unpacked="$work/$(tr '/@' '__' <<<"$pkg")"
-      if [ ! -d "$unpacked" ]; then
-        mkdir -p "$unpacked"
-        tarball="$(cd "$work" && npm pack "$pkg" --silent 2>/dev/null | tail -n 1)"
-        tar -xzf "$work/$tarball" -C "$unpacked"
-      fi
-      place "$unpacked/package/$path" "$file"
+      package="$(unpacked "${source#npm:}")/package"
+      place "$package/$path" "$file"
       for notice in LICENSE_FONT OFL.txt LICENSE.txt; do
-        if [ -f "$unpacked/package/$notice" ]; then
-          place "$unpacked/package/$notice" "$file.LICENSE"
+        if [ -f "$package/$notice" ]; then
+          place "$package/$notice" "$file.LICENSE"
           break
         fi
       done
