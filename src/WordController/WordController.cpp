@@ -1,0 +1,192 @@
+#include "WordController/WordController.h"
+
+#include <cstdint>
+
+#include "Platform/Foundation/UserDefaults.h"
+
+namespace vx {
+namespace {
+
+// Next code point of a UTF-8 string, advancing i; none for a malformed sequence.
+std::optional<uint32_t> nextCodePoint(std::string_view s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  int extra;
+  uint32_t cp;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (s.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if (extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return std::nullopt;
+  if (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) return std::nullopt;
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+// The platform's white-space-and-newline set.
+bool isWhitespaceOrNewline(uint32_t cp) {
+  switch (cp) {
+    case 0x0009:  // tab
+    case 0x000A:  // line feed
+    case 0x000B:  // vertical tab
+    case 0x000C:  // form feed
+    case 0x000D:  // carriage return
+    case 0x0085:  // next line
+    case 0x2028:  // line separator
+    case 0x2029:  // paragraph separator
+    // Unicode space separators (Zs)
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return cp >= 0x2000 && cp <= 0x200A;
+  }
+}
+
+// A list of strings, or none when the value is anything else.
+std::optional<WordSet> asStringList(const Value& v) {
+  if (!v.isArray()) return std::nullopt;
+  WordSet words;
+  words.reserve(v.array().size());
+  for (const Value& e : v.array()) {
+    if (!e.isString()) return std::nullopt;
+    words.push_back(e.string());
+  }
+  return words;
+}
+
+std::optional<std::vector<WordSet>> asListOfStringLists(const Value& v) {
+  if (!v.isArray()) return std::nullopt;
+  std::vector<WordSet> sets;
+  sets.reserve(v.array().size());
+  for (const Value& e : v.array()) {
+    std::optional<WordSet> set = asStringList(e);
+    if (!set) return std::nullopt;
+    sets.push_back(std::move(*set));
+  }
+  return sets;
+}
+
+Value toValue(const WordSet& words) { return Value::Array(words.begin(), words.end()); }
+
+}  // namespace
+
+bool WordController::isWordOk(std::string_view word) {
+  if (word.empty()) return false;
+  for (std::size_t i = 0; i < word.size();) {
+    const std::optional<uint32_t> cp = nextCodePoint(word, i);
+    if (!cp || isWhitespaceOrNewline(*cp)) return false;
+  }
+  return true;
+}
+
+bool WordController::isWordsOk(const std::optional<WordSet>& words) {
+  if (!words || words->empty()) return false;
+  for (const std::string& w : *words) {
+    if (!isWordOk(w)) return false;
+  }
+  return true;
+}
+
+WordSet WordController::wordSet() {
+  const std::optional<WordSet> stored =
+      asStringList(UserDefaults::standard().objectForKey(kWordSetKey));
+  if (isWordsOk(stored)) return *stored;
+  return fallbackWordSet();
+}
+
+void WordController::setWordSet(const WordSet& words) {
+  UserDefaults& defaults = UserDefaults::standard();
+  defaults.setObject(kWordSetKey, toValue(words));
+  defaults.synchronize();
+}
+
+void WordController::resetWordSetToDefault() {
+  UserDefaults& defaults = UserDefaults::standard();
+  defaults.removeObjectForKey(kWordSetKey);
+  defaults.synchronize();
+}
+
+const WordSet& WordController::fallbackWordSet() {
+  static const WordSet kFallback = {"YOUR", "WORDS", "IMAGE"};
+  return kFallback;
+}
+
+const std::vector<WordSet>& WordController::defaultWordSets() {
+  static const std::vector<WordSet> kDefaults = {
+      {"be", "my", "valentine"},  {"best", "friends", "forever"},
+      {"CARPE", "DIEM"},          {"hello", "world"},
+      {"Happy", "Halloween"},     {"Happy", "Holidays"},
+      {"Happy", "New", "Year"},   {"I'm", "Sorry"},
+      {"I", "LOVE", "MY", "DAD"}, {"I", "LOVE", "MY", "MUM"},
+      {"I", "LOVE", "YOU"},       {"I", "RULE"},
+      {"LIVE", "LAUGH", "LOVE"},  {"LOVE", "OF", "MY", "LIFE"},
+      {"MARRY", "ME!"},           {"MERRY", "XMAS"},
+      {"MY", "DARLING"},          {"THANKS", "THANKS!"},
+      {"Thousand", "Words"},      {"Thousand", "Thanks"},
+      {"we're", "through"},       {"WORD", "UP"},
+  };
+  return kDefaults;
+}
+
+std::size_t WordController::stringLength(std::string_view s) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::optional<uint32_t> cp = nextCodePoint(s, i);
+    if (!cp) {
+      ++i;  // a stray byte counts as one unit, as a replacement character would
+      ++units;
+      continue;
+    }
+    units += *cp >= 0x10000 ? 2 : 1;
+  }
+  return units;
+}
+
+std::vector<WordSet> WordController::__wordSets() {
+  if (wordSets_.empty()) {
+    const std::optional<std::vector<WordSet>> stored =
+        asListOfStringLists(UserDefaults::standard().objectForKey(kWordsArrayKey));
+    if (stored) {
+      for (const WordSet& set : *stored) {
+        if (isWordsOk(set)) wordSets_.push_back(set);
+      }
+    }
+    if (wordSets_.empty()) wordSets_ = defaultWordSets();
+  }
+  return wordSets_;
+}
+
+void WordController::__setWordSets(const std::optional<std::vector<WordSet>>& wordSets) {
+  wordSets_.clear();
+  if (!wordSets) return;
+  wordSets_ = *wordSets;
+  Value::Array stored;
+  stored.reserve(wordSets->size());
+  for (const WordSet& set : *wordSets) stored.push_back(toValue(set));
+  UserDefaults& defaults = UserDefaults::standard();
+  defaults.setObject(kWordsArrayKey, std::move(stored));
+  defaults.synchronize();
+}
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+#include "WordController/WordEditController.h"
+
+#include <random>
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Files.h"
+
+namespace vx {
+
+const std::vector<std::string>& WordEditController::randomWords() {
+  static const std::vector<std::string> kWords = [] {
+    const std::string path = Bundle::main().pathForResource("random_words", "txt");
+    if (path.empty()) return std::vector<std::string>();
+    const std::optional<Bytes> bytes = readFile(path);
+    if (!bytes) return std::vector<std::string>();
+    return randomWordsFromText(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  }();
+  return kWords;
+}
+
+std::vector<std::string> WordEditController::randomWordsFromText(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+std::optional<std::string> WordEditController::randomWord() { return randomWord(randomWords()); }
+
+std::optional<std::string> WordEditController::randomWord(const std::vector<std::string>& list) {
+  if (list.empty()) return std::nullopt;
+  std::random_device entropy;
+  std::mt19937 generator(entropy());
+  const uint32_t r = generator();
+  return list[r % list.size()];
+}
+
+}  // namespace vx
