@@ -82,7 +82,12 @@ void BitmapContext::restoreState() {
 void BitmapContext::translate(float tx, float ty) { data_->painter.translate(tx, ty); }
 void BitmapContext::scale(float sx, float sy) { data_->painter.scale(sx, sy); }
 void BitmapContext::rotate(float radians) {
-  data_->painter.rotate(static_cast<qreal>(radians) * 180.0 / M_PI);
+  qreal degrees = static_cast<qreal>(radians) * 180.0 / M_PI;
+  // A quarter turn given in float radians is off by a few millionths of a degree; keep it
+  // exact so that turned pixels land on whole pixels.
+  const qreal quarter = std::round(degrees / 90.0) * 90.0;
+  if (std::abs(degrees - quarter) < 1e-3) degrees = quarter;
+  data_->painter.rotate(degrees);
 }
 
 void BitmapContext::setInterpolationQuality(InterpolationQuality quality) {
