@@ -39,8 +39,8 @@ trap 'rm -rf "$work"' EXIT
 # <scope>-<name>-<version>.tgz.
 unpacked() { printf '%s/%s' "$work" "$(tr '/@' '__' <<<"$1")"; }
 tarball() {
-  local spec="${1#@}"
-  printf '%s/%s-%s.tgz' "$work" "$(tr '/' '-' <<<"${spec%@*}")" "${spec##*@}"
+  local unscoped="${1#@}"
+  printf '%s/%s-%s.tgz' "$work" "$(tr '/' '-' <<<"${unscoped%@*}")" "${unscoped##*@}"
 }
 if ((${#packages[@]})); then
   echo "fonts: fetching ${#packages[@]} npm packages" >&2
