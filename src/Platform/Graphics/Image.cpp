@@ -117,7 +117,9 @@ int Image::bytesPerRow() const { return static_cast<int>(data_->image.bytesPerLi
 std::uint32_t Image::pixel(int x, int y) const {
   const QImage& img = data_->image;
   if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return 0;
-  return img.pixel(x, y);
+  // QImage::pixel hands out premultiplied formats as stored.
+  const QRgb p = img.pixel(x, y);
+  return img.format() == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(p) : p;
 }
 
 std::uint32_t Image::displayPixel(int dx, int dy) const {
