@@ -42,8 +42,22 @@ inline uint32_t smoothPixel(Rgb& s, uint32_t p, int alpha) {
          (static_cast<uint32_t>(s.g + 128) & 0xFF00u) | static_cast<uint32_t>((s.b + 128) >> 8);
 }
 
+// Rows are independent, so a few run side by side: each running value depends on the one
+// before it, and interleaving rows keeps the multiplier busy meanwhile.
+constexpr int kRowGroup = 4;
+
 void blurRowsXRGB32(JTImage* img, int alpha, int rx, int ry, int rw, int rh) {
-  for (int y = ry; y < ry + rh; y++) {
+  int y = ry;
+  for (; y + kRowGroup <= ry + rh; y += kRowGroup) {
+    uint32_t* p[kRowGroup];
+    Rgb s[kRowGroup];
+    for (int k = 0; k < kRowGroup; k++) p[k] = JTImageRow32(img, y + k) + rx, s[k] = rgbOf(p[k][0]);
+    for (int x = 0; x < rw; x++)
+      for (int k = 0; k < kRowGroup; k++) p[k][x] = smoothPixel(s[k], p[k][x], alpha);
+    for (int x = rw - 1; x >= 0; x--)
+      for (int k = 0; k < kRowGroup; k++) p[k][x] = smoothPixel(s[k], p[k][x], alpha);
+  }
+  for (; y < ry + rh; y++) {
     uint32_t* p = JTImageRow32(img, y) + rx;
     Rgb s = rgbOf(p[0]);
     for (int x = 0; x < rw; x++) p[x] = smoothPixel(s, p[x], alpha);
@@ -51,19 +65,42 @@ void blurRowsXRGB32(JTImage* img, int alpha, int rx, int ry, int rw, int rh) {
   }
 }
 
+// One block of n columns; a fixed n lets the compiler unroll and vectorise the inner loop.
+template <int N>
+void blurColumnBlockXRGB32(uint32_t* top, int n, int stride, int alpha, int rh) {
+  const int count = N ? N : n;
+  int sr[kColumnBlock], sg[kColumnBlock], sb[kColumnBlock];
+  for (int k = 0; k < count; k++) {
+    const Rgb c = rgbOf(top[k]);
+    sr[k] = c.r, sg[k] = c.g, sb[k] = c.b;
+  }
+  auto visit = [&](uint32_t* p) {
+    for (int k = 0; k < count; k++) {
+      const uint32_t c = p[k];
+      const int r = static_cast<int>((c >> 8) & 0xFF00), g = static_cast<int>(c & 0xFF00),
+                b = static_cast<int>((c << 8) & 0xFF00);
+      sr[k] = smoothStep(sr[k], r, alpha);
+      sg[k] = smoothStep(sg[k], g, alpha);
+      sb[k] = smoothStep(sb[k], b, alpha);
+      p[k] = static_cast<uint32_t>((sr[k] + 128) >> 8) << 16 |
+             (static_cast<uint32_t>(sg[k] + 128) & 0xFF00u) |
+             static_cast<uint32_t>((sb[k] + 128) >> 8);
+    }
+  };
+  uint32_t* p = top;
+  for (int y = 0; y < rh; y++, p += stride) visit(p);
+  p -= stride;
+  for (int y = rh - 1; y >= 0; y--, p -= stride) visit(p);
+}
+
 void blurColumnsXRGB32(JTImage* img, int alpha, int rx, int ry, int rw, int rh) {
   const int stride = img->w;
   for (int x0 = rx; x0 < rx + rw; x0 += kColumnBlock) {
-    const int n = rx + rw - x0 < kColumnBlock ? rx + rw - x0 : kColumnBlock;
-    Rgb s[kColumnBlock];
     uint32_t* top = JTImageRow32(img, ry) + x0;
-    for (int k = 0; k < n; k++) s[k] = rgbOf(top[k]);
-    uint32_t* p = top;
-    for (int y = 0; y < rh; y++, p += stride)
-      for (int k = 0; k < n; k++) p[k] = smoothPixel(s[k], p[k], alpha);
-    p -= stride;
-    for (int y = rh - 1; y >= 0; y--, p -= stride)
-      for (int k = 0; k < n; k++) p[k] = smoothPixel(s[k], p[k], alpha);
+    if (rx + rw - x0 >= kColumnBlock)
+      blurColumnBlockXRGB32<kColumnBlock>(top, kColumnBlock, stride, alpha, rh);
+    else
+      blurColumnBlockXRGB32<0>(top, rx + rw - x0, stride, alpha, rh);
   }
 }
 

@@ -43,7 +43,7 @@ void neighbourhoodOp(JTImage* img, F f) {
     if (w > 1) border(w - 1, y);
   }
   // Interior: the window slides right, loading one new column of three values per step.
-  for (int y = 1; y < h - 1; y++) {
+  for (int y = 1; w > 2 && y < h - 1; y++) {
     const uint32_t* up = d + static_cast<intptr_t>(y - 1) * w;
     uint32_t* mid = d + static_cast<intptr_t>(y) * w;
     const uint32_t* down = d + static_cast<intptr_t>(y + 1) * w;

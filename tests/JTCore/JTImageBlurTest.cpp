@@ -123,6 +123,48 @@ TEST(JTImageBlurValue32, MatchesRowThenColumnPassesOnARectangle) {
   }
 }
 
+// The XRGB32 passes per channel, with 8 fraction bits and the written pixel re-read.
+void referenceBlurXRGB32(std::vector<uint32_t>& v, int w, int alpha, int rx, int ry, int rw,
+                         int rh) {
+  auto run = [&](uint32_t* first, int count, int stride) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      auto get = [&](int i) { return static_cast<int>((first[i * stride] >> shift) & 0xFF) * 256; };
+      auto put = [&](int i, int s) {
+        uint32_t& p = first[i * stride];
+        p = (p & ~(0xFFu << shift) & 0x00FFFFFFu) | static_cast<uint32_t>((s + 128) >> 8) << shift;
+      };
+      int s = get(0);
+      for (int i = 0; i < count; i++) put(i, s = s + ((alpha * (get(i) - s) + 16384) >> 15));
+      for (int i = count - 1; i >= 0; i--) put(i, s = s + ((alpha * (get(i) - s) + 16384) >> 15));
+    }
+  };
+  for (int y = ry; y < ry + rh; y++) run(&v[static_cast<size_t>(y * w + rx)], rw, 1);
+  for (int x = rx; x < rx + rw; x++) run(&v[static_cast<size_t>(ry * w + x)], rh, w);
+}
+
+TEST(JTImageBlurXRGB32, MatchesRowThenColumnPassesPerChannel) {
+  const int w = 45, h = 14;
+  struct {
+    float amount;
+    int alpha;
+    int rx, ry, rw, rh;
+  } cases[] = {{1.5f, 13107, 0, 0, w, h},
+               {3.0f, 8192, 3, 2, 37, 11},
+               {100.0f, 324, 17, 5, 1, 9},
+               {1.0f, 16384, 5, 0, 33, 1}};
+  Lcg rng(13);
+  for (const auto& c : cases) {
+    std::vector<uint32_t> values;
+    for (int i = 0; i < w * h; i++) values.push_back(rng.next());
+    ImagePtr img = makeImage(w, h, JTImageTypeXRGB32, values);
+    std::vector<uint32_t> expected = values;
+    referenceBlurXRGB32(expected, w, c.alpha, c.rx, c.ry, c.rw, c.rh);
+    JTImageBlurXRGB32(img.get(), c.amount, c.rx, c.ry, c.rw, c.rh);
+    EXPECT_EQ(pixels(img.get()), expected)
+        << c.amount << " rect " << c.rx << "," << c.ry << " " << c.rw << "x" << c.rh;
+  }
+}
+
 TEST(JTImageBlurXRGB32, RectangleBlursLikeACroppedCopyAndLeavesTheRestAlone) {
   const int w = 40, h = 12, rx = 5, ry = 2, rw = 21, rh = 7;
   Lcg rng(5);
