@@ -487,23 +487,70 @@ int listWordSets() {
   return 0;
 }
 
+// The tool reads the application's settings from a private copy, so that nothing it does (the
+// preset store filling in its defaults, a damaged file being moved aside) changes the user's
+// settings unless --save-settings asks for it.
+class PrivateSettings {
+ public:
+  PrivateSettings() {
+    const std::string real = paths::settingsFile();
+    std::string dir = std::filesystem::temp_directory_path().string();
+    std::string pattern = paths::join(dir, "verbalux-render-settings-XXXXXX");
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return;
+    close(fd);
+    path_ = pattern;
+    if (auto bytes = readFile(real)) {
+      writeFileAtomically(path_, *bytes);
+    } else {
+      removeFile(path_);
+    }
+    UserDefaults::standard().reopen(path_);
+  }
+  ~PrivateSettings() {
+    if (path_.empty()) return;
+    UserDefaults::standard().reopen(path_);  // drops pending changes: nothing left to store
+    removeFile(path_);
+  }
+  PrivateSettings(const PrivateSettings&) = delete;
+  PrivateSettings& operator=(const PrivateSettings&) = delete;
+
+ private:
+  std::string path_;
+};
+
+int runWithSettings(const Options& o);
+
 }  // namespace
 
 int run(const Options& o) {
+  if (o.saveSettings) return runWithSettings(o);
+  PrivateSettings privateSettings;
+  return runWithSettings(o);
+}
+
+namespace {
+
+int runWithSettings(const Options& o) {
+  Settings s;
+  std::string error;
+  if (o.saveSettings) {
+    if (!resolveSettings(o, &s, &error)) {
+      fail(error);
+      return 1;
+    }
+    if (!saveSettings(o, s)) return 1;
+  }
   if (o.listPresets || o.listFonts || o.listWordSets) {
     if (o.listPresets) listPresets();
     if (o.listFonts) listFonts();
     if (o.listWordSets) listWordSets();
     return 0;
   }
-
-  Settings s;
-  std::string error;
-  if (!resolveSettings(o, &s, &error)) {
+  if (!o.saveSettings && !resolveSettings(o, &s, &error)) {
     fail(error);
     return 1;
   }
-  if (o.saveSettings && !saveSettings(o, s)) return 1;
 
   std::vector<std::string> photos = o.photos;
   if (photos.empty()) {
@@ -547,4 +594,5 @@ int run(const Options& o) {
   return failures == 0 ? 0 : 1;
 }
 
+}  // namespace
 }  // namespace vx::render_tool
