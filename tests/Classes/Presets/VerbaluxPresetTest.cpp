@@ -47,7 +47,6 @@ TEST_F(PresetTest, ComicStringIsExact) {
 }
 
 TEST_F(PresetTest, CompiledInStringsHoldTheBuiltInValues) {
-  const JTImageAdj plain = {0.0f, 1.0f, 1.0f, 0x000000, 0xFFFFFF};
   const JTImageAdj dim = {-0.3f, 1.0f, 1.0f, 0x000000, 0xFFFFFF};
   struct Case {
     const char* name;
@@ -80,7 +79,6 @@ TEST_F(PresetTest, CompiledInStringsHoldTheBuiltInValues) {
        styleOf(1, 0x38361C, 0.08f, {0.05f, 1.41f, 0.86f, 0, 0xFFFFFF},
                {-0.13f, 1.42f, 1.0f, 0, 0xFFFFFF})},
   };
-  (void)plain;
   for (int i = 0; i < 8; ++i) {
     const std::string& s = VerbaluxPreset::builtInPresetStrings()[i];
     EXPECT_EQ(s.rfind("id=VX&ver=1.0&name=", 0), 0u) << s;
@@ -174,14 +172,13 @@ TEST_F(PresetTest, NamesSurviveWriteAndRead) {
     ASSERT_TRUE(back) << name;
     EXPECT_EQ(back->name(), name);
   }
-  EXPECT_EQ(
-      read("name=Custom 1&data=" + VerbaluxPreset::customPresetStrings()[0].substr(
-                                       VerbaluxPreset::customPresetStrings()[0].find("data=") + 5))
-          ->name(),
-      read("name=Custom%201&data=" +
-           VerbaluxPreset::customPresetStrings()[0].substr(
-               VerbaluxPreset::customPresetStrings()[0].find("data=") + 5))
-          ->name());
+  const std::string& custom1 = VerbaluxPreset::customPresetStrings()[0];
+  const std::string dataPair = custom1.substr(custom1.find("&data="));
+  for (std::string written : {"name=Custom 1", "name=Custom%201"}) {
+    auto p = read(written + dataPair);
+    ASSERT_TRUE(p) << written;
+    EXPECT_EQ(p->name(), "Custom 1") << written;
+  }
 }
 
 TEST_F(PresetTest, EmptyFontListReadsAsTheFirstAvailableFont) {
