@@ -8,7 +8,6 @@
 // Icon masks ("_g") only carry shape in their alpha; the application colours them.
 #include <QtCore/QDir>
 #include <QtCore/QString>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
@@ -822,18 +821,13 @@ bool writeSheet(const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && QString::fromLatin1(argv[1]) == "--sheet") {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+  // Painting into images needs no application object: nothing here draws text.
+  if (argc == 3 && QString::fromLatin1(argv[1]) == "--sheet")
     return writeSheet(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: resgen <output folder>\n       resgen --sheet <file.png>\n");
     return 2;
   }
-  // QPainter on images needs only the GUI library, no display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   QString folder = QString::fromLocal8Bit(argv[1]);
   if (!QDir().mkpath(folder)) {
     std::fprintf(stderr, "resgen: cannot create %s\n", qPrintable(folder));
