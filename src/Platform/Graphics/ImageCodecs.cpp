@@ -11,10 +11,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
 #include <mutex>
 
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/QtBridge.h"
 
@@ -213,34 +211,6 @@ ImageLoadResult loadImageFile(const std::string& path, const ImageLoadOptions& o
   std::optional<Bytes> bytes = readFile(path, &error);
   if (!bytes) return {nullptr, error + "."};
   return loadImageData(bytes->data(), bytes->size(), options);
-}
-
-ImageRef imageNamed(const std::string& name, float preferredScale) {
-  static std::mutex mutex;
-  static std::map<std::pair<std::string, int>, ImageRef> cache;
-  const int wanted = preferredScale >= 2 ? 2 : 1;
-  std::lock_guard lock(mutex);
-  auto key = std::make_pair(name, wanted);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-
-  std::string base = name, ext = ".png";
-  if (auto dot = name.rfind('.');
-      dot != std::string::npos && name.find('/', dot) == std::string::npos) {
-    base = name.substr(0, dot);
-    ext = name.substr(dot);
-  }
-  ImageRef image;
-  const Bundle& bundle = Bundle::main();
-  if (wanted == 2) {
-    std::string path = bundle.pathForResource(base + "@2x" + ext);
-    if (!path.empty()) image = loadImageFile(path, {0, 2.0f}).image;
-  }
-  if (!image) {
-    std::string path = bundle.pathForResource(base + ext);
-    if (!path.empty()) image = loadImageFile(path).image;
-  }
-  if (image) cache[key] = image;
-  return image;
 }
 
 Bytes encodeJPEG(const Image& image, float quality) {

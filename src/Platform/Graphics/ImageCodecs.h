@@ -41,10 +41,6 @@ inline ImageLoadResult loadImageData(const Bytes& bytes, const ImageLoadOptions&
   return loadImageData(bytes.data(), bytes.size(), options);
 }
 
-// A resource image by name ("header.png", or "crop_knob" meaning "crop_knob.png"). With
-// preferredScale 2 a "name@2x.png" is taken first and gets scale 2. Cached; null when missing.
-ImageRef imageNamed(const std::string& name, float preferredScale = 1);
-
 // JPEG of the image as displayed (orientation applied, so any reader shows it upright), quality
 // 0 (smallest) to 1 (best). Empty on failure.
 Bytes encodeJPEG(const Image& image, float quality);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/ScratchHome.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -199,28 +198,6 @@ TEST(ImageCodecsTest, FailedPhotoWriteKeepsTheOldFile) {
   EXPECT_FALSE(vx::writePNGFile(*img, path));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(fileBytes(path), before);
-}
-
-TEST(ImageCodecsTest, NamedResourceImagesPreferTheScreenScale) {
-  vxtest::ScratchDir dir;
-  ASSERT_TRUE(vx::writePNGFile(*vx::Image::createFilled(4, 3, 0xffff0000u), dir.file("knob.png")));
-  ASSERT_TRUE(
-      vx::writePNGFile(*vx::Image::createFilled(8, 6, 0xff00ff00u), dir.file("knob@2x.png")));
-  ASSERT_TRUE(vx::writePNGFile(*vx::Image::createFilled(2, 2, 0xff0000ffu), dir.file("flat.png")));
-  vx::Bundle::main().setResourceDirectoryOverride(dir.path);
-  vx::ImageRef one = vx::imageNamed("knob");
-  vx::ImageRef two = vx::imageNamed("knob.png", 2);
-  vx::ImageRef flat = vx::imageNamed("flat", 2);
-  vx::ImageRef missing = vx::imageNamed("nothing");
-  vx::Bundle::main().setResourceDirectoryOverride("");
-  ASSERT_TRUE(one && two && flat);
-  EXPECT_EQ(one->scale(), 1.0f);
-  EXPECT_EQ(one->size(), (vx::Size{4, 3}));
-  EXPECT_EQ(two->scale(), 2.0f);
-  EXPECT_EQ(two->size(), (vx::Size{4, 3}));
-  EXPECT_EQ(flat->scale(), 1.0f) << "without an @2x file the 1x image serves";
-  EXPECT_FALSE(missing);
-  EXPECT_EQ(vx::imageNamed("knob"), one) << "cached";
 }
 
 }  // namespace
