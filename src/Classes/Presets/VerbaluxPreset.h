@@ -21,6 +21,8 @@ class VerbaluxPreset : public PresetData {
   static constexpr int kSlotCount = 8;
   static constexpr const char* kPresetArrayKey = "JtVerbaluxPreset_PresetArray";
   static constexpr const char* kCustomArrayKey = "JtVerbaluxPreset_CustomArray";
+  // The info of a change report that makes the next render draw new word stamps.
+  static constexpr const char* kChangedFontInfo = "VerbaluxPreset_ChangedFont";
 
   // Named "No Name", the stamper's plain style (black background, neutral adjustments), no
   // fonts yet, slot 0 of the built-in list.
