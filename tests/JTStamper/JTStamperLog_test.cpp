@@ -1,0 +1,299 @@
+// The placement log: entry format, step structure, the random draws, and the properties every
+// correct placement has, checked on real photos.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "JTStamper/JTStamper.h"
+#include "StamperTestUtil.h"
+#include "support/TestPhoto.h"
+
+namespace {
+
+using namespace vxtest;
+
+JTImage* uniformSource(int w, int h, uint32_t pixel = 0x808080) {
+  JTImage* img = JTImageCreate(w, h, JTImageTypeXRGB32);
+  JTImageSetAllPixels(img, pixel);
+  return img;
+}
+
+TEST(JTStamperLog, EntryFormat) {
+  const uint64_t sample = 0x0C80640185123456ull;  // stamp 3, size 5, x 100, y 200
+  const Entry e = decodeEntry(sample);
+  EXPECT_EQ(e.colour, 0x123456u);
+  EXPECT_EQ(e.stamp, 3);
+  EXPECT_EQ(e.size, 5);
+  EXPECT_EQ(e.x, 100);
+  EXPECT_EQ(e.y, 200);
+  EXPECT_EQ(e.spare, 0u);
+  EXPECT_EQ(encodeEntry(0x123456, 3, 5, 100, 200), sample);
+  EXPECT_EQ((sample >> 24) & 0x3FFF, 3u * 128 + 5);
+}
+
+TEST(JTStamperLog, StepsCountColumnsTimesSizes) {
+  // 33 pixels wide: two columns, 40 steps, each call returns the steps still to do.
+  JTImage* src = uniformSource(33, 40);
+  StamperInputs in;
+  in.source = src;
+  in.words = makeWords(2, 3);
+  JTStamper* sr = makeStamper(in);
+  for (int expected = 39; expected >= 0; expected--) {
+    const int col = sr->currCol, size = sr->currSizeIndex;
+    EXPECT_EQ(col, (39 - expected) % 2);
+    EXPECT_EQ(size, (39 - expected) / 2);
+    ASSERT_EQ(JTStamperComputeLogStep(sr), expected);
+  }
+  EXPECT_EQ(sr->currSizeIndex, 20);
+  EXPECT_EQ(sr->currCol, 0);
+  const uint32_t words = sr->currLogIndex;
+  EXPECT_GT(words, 0u);
+  EXPECT_EQ(JTStamperComputeLogStep(sr), 0);
+  EXPECT_EQ(sr->currLogIndex, words);
+  // The shifted copies of the last size are gone.
+  for (JTBinImage* b : sr->currBinStamps) ASSERT_EQ(b, nullptr);
+  JTStamperFree(sr);
+  releaseAll(in.words);
+  JTImageRelease(src);
+}
+
+// The first row of column 0 on an even, edge-free source, re-derived from the generator:
+// rot, then per row refShift, then per offered word flip and start; shifts 0, 13, 26 from
+// start (mirrored when flipped), none closer than 4 to refShift; a narrow word lets the scan
+// go on in the same row with refShift at the placed shift.
+TEST(JTStamperLog, FirstRowFollowsTheRandomDraws) {
+  JTImage* src = uniformSource(400, 100);
+  JTImage* block = drawBlock(16, 18, 3);  // cropped 20 x 22, base gray stamp 10 x 11
+  const uint32_t seeds[] = {1, 2, 3, 1000, 0xDEADBEEFu, 4242, 77777};
+  int rowsWithSeveralWords = 0;
+  for (uint32_t seed : seeds) {
+    for (int padding : {0, 3}) {
+      StamperInputs in;
+      in.source = src;
+      in.words = {block};
+      in.seed = seed;
+      in.padding = padding;
+      JTStamper* sr = makeStamper(in);
+      JTStamperComputeLog(sr);
+      const int gw = sr->grayStamps[0]->w;
+      ASSERT_EQ(gw, 10);
+      const int binW = gw + padding;
+
+      Lcg rnd(seed);
+      rnd.draw();  // rot: one stamp, so always 0
+      int refShift = static_cast<int>(rnd.draw() % 31);
+      const bool flip = rnd.draw() & 1;
+      const int start = static_cast<int>(rnd.draw() % 31);
+      std::vector<int> placed;
+      for (int k = 0; k <= 31; k += 13) {
+        int shift = (k + start) % 32;
+        if (flip) shift = 31 - shift;
+        if (std::abs(shift - refShift) < 4) continue;
+        bool overlaps = false;
+        for (int p : placed) overlaps |= shift < p + binW && p < shift + binW;
+        if (overlaps) continue;
+        placed.push_back(shift);
+        if (shift + gw > 30) break;
+        refShift = shift;
+      }
+      ASSERT_FALSE(placed.empty());
+      rowsWithSeveralWords += placed.size() > 1;
+      for (size_t i = 0; i < placed.size(); i++) {
+        const Entry e = decodeEntry(sr->log[i]);
+        EXPECT_EQ(e.stamp, 0);
+        EXPECT_EQ(e.size, 0);
+        EXPECT_EQ(e.y, 0) << "seed " << seed << " padding " << padding << " word " << i;
+        EXPECT_EQ(e.x, placed[i]) << "seed " << seed << " padding " << padding << " word " << i;
+      }
+      const Entry next = decodeEntry(sr->log[placed.size()]);
+      EXPECT_TRUE(next.y > 0 || next.x >= 32) << "seed " << seed << " padding " << padding;
+      JTStamperFree(sr);
+    }
+  }
+  EXPECT_GT(rowsWithSeveralWords, 0);  // the narrow-word rule was exercised
+  JTImageRelease(block);
+  JTImageRelease(src);
+}
+
+// With two stamps the first word offered is (rot + 1) mod 2, rot being the first draw.
+TEST(JTStamperLog, FirstWordComesFromTheRotation) {
+  JTImage* src = uniformSource(400, 120);
+  std::vector<JTImage*> words = {drawBlock(16, 18, 3), drawBlock(40, 18, 3)};
+  std::set<int> firstStamps;
+  for (uint32_t seed = 1; seed <= 12; seed++) {
+    StamperInputs in;
+    in.source = src;
+    in.words = words;
+    in.seed = seed;
+    JTStamper* sr = makeStamper(in);
+    JTStamperComputeLog(sr);
+    Lcg rnd(seed);
+    const uint32_t rot = rnd.draw() % 2;
+    const int refShift = static_cast<int>(rnd.draw() % 31);
+    const int si = static_cast<int>((rot + 1) % 2);
+    const bool flip = rnd.draw() & 1;
+    const int start = static_cast<int>(rnd.draw() % 31);
+    int shift = -1;
+    for (int k = 0; k <= 31 && shift < 0; k += 13) {
+      int s = (k + start) % 32;
+      if (flip) s = 31 - s;
+      if (std::abs(s - refShift) >= 4) shift = s;
+    }
+    const Entry e = decodeEntry(sr->log[0]);
+    EXPECT_EQ(e.stamp, si) << "seed " << seed;
+    EXPECT_EQ(e.x, shift) << "seed " << seed;
+    EXPECT_EQ(e.y, 0) << "seed " << seed;
+    firstStamps.insert(e.stamp);
+    JTStamperFree(sr);
+  }
+  EXPECT_EQ(firstStamps.size(), 2u);
+  releaseAll(words);
+  JTImageRelease(src);
+}
+
+struct Scenario {
+  const char* photo;
+  int w, h;
+  uint32_t seed;
+  uint8_t edgeMode;
+  int padding;
+  int numWords;
+  int unit;
+  int tolerance;
+};
+
+const Scenario kScenarios[] = {
+    {"kite.jpg", 240, 180, 1, 0, 0, 3, 14, 120},
+    {"kite.jpg", 240, 180, 77, 1, 2, 3, 14, 120},
+    {"path.jpg", 256, 192, 5, 2, 1, 2, 12, 120},
+    {"path.jpg", 256, 192, 9, 0, 4, 1, 12, 120},
+    {"by-the-water.jpg", 200, 150, 123456789, 1, 0, 5, 10, 120},
+    {"astronaut.png", 160, 160, 42, 2, 3, 3, 10, 40},
+    {"coffee.png", 225, 151, 0xFFFFFFFFu, 0, 2, 4, 9, 255},
+    {"path.jpg", 256, 192, 3, 1, 1, 3, 12, 10},
+    {"by-the-water.jpg", 240, 160, 31337, 0, 0, 2, 10, 24},
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.photo << " " << s.w << "x" << s.h << " seed " << s.seed << " mode " << int{s.edgeMode}
+      << " padding " << s.padding << " words " << s.numWords << " tolerance " << s.tolerance;
+}
+
+class Placement : public ::testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    const Scenario& s = GetParam();
+    source_ = photoScaledTo(s.photo, s.w, s.h);
+    ASSERT_NE(source_, nullptr) << s.photo;
+    in_.source = source_;
+    in_.words = makeWords(s.numWords, s.unit);
+    in_.seed = s.seed;
+    in_.edgeMode = s.edgeMode;
+    in_.padding = s.padding;
+    in_.tolerance = s.tolerance;
+  }
+  void TearDown() override {
+    releaseAll(in_.words);
+    JTImageRelease(source_);
+  }
+  JTImage* source_ = nullptr;
+  StamperInputs in_;
+};
+
+TEST_P(Placement, EveryWordFitsItsPlaceColourAndEvenness) {
+  JTStamper* sr = makeStamper(in_);
+  JTStamperComputeLog(sr);
+  EXPECT_EQ(sr->currSizeIndex, 20);
+  EXPECT_GT(sr->currLogIndex, 20u);
+  EXPECT_EQ(placementViolations(sr, in_), "");
+  // Words of every stamp are placed, and the small sizes fill gaps.
+  std::set<int> stamps, sizes;
+  for (uint32_t i = 0; i < sr->currLogIndex; i++) {
+    stamps.insert(decodeEntry(sr->log[i]).stamp);
+    sizes.insert(decodeEntry(sr->log[i]).size);
+  }
+  EXPECT_EQ(static_cast<int>(stamps.size()), sr->numStamps);
+  EXPECT_TRUE(sizes.count(19));
+  JTStamperFree(sr);
+}
+
+TEST_P(Placement, SameInputsAndSeedGiveTheSameLogAndPictures) {
+  JTStamper* a = makeStamper(in_);
+  JTStamper* b = makeStamper(in_);
+  JTImage* ra = JTImageCreate(source_->w, source_->h, JTImageTypeXRGB32);
+  JTImage* rb = JTImageCreate(source_->w, source_->h, JTImageTypeXRGB32);
+  JTImage* fa = JTImageCreate(source_->w * 2, source_->h * 2, JTImageTypeXRGB32);
+  JTImage* fb = JTImageCreate(source_->w * 2, source_->h * 2, JTImageTypeXRGB32);
+  JTStamperRender(a, ra);
+  JTStamperRender(b, rb);
+  ASSERT_EQ(a->currLogIndex, b->currLogIndex);
+  EXPECT_EQ(std::memcmp(a->log, b->log, a->currLogIndex * sizeof(uint64_t)), 0);
+  EXPECT_EQ(std::memcmp(ra->d, rb->d, static_cast<size_t>(ra->bytesPerRow) * ra->h), 0);
+  JTStamperRenderFullRes(a, fa);
+  JTStamperRenderFullRes(b, fb);
+  EXPECT_EQ(std::memcmp(fa->d, fb->d, static_cast<size_t>(fa->bytesPerRow) * fa->h), 0);
+
+  // Setting the same seed again restarts and reproduces the log.
+  const uint64_t first = logChecksum(a);
+  JTStamperSetSeed(a, in_.seed);
+  EXPECT_EQ(a->currLogIndex, 0u);
+  JTStamperComputeLog(a);
+  EXPECT_EQ(logChecksum(a), first);
+  // Another seed gives another placement.
+  JTStamperSetSeed(a, in_.seed ^ 0x5A5Au);
+  JTStamperComputeLog(a);
+  EXPECT_NE(logChecksum(a), first);
+
+  for (JTImage* img : {ra, rb, fa, fb}) JTImageRelease(img);
+  JTStamperFree(a);
+  JTStamperFree(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, Placement, ::testing::ValuesIn(kScenarios));
+
+// Guards against any change of the placement: the log of one small scenario, pinned.
+TEST(JTStamperLog, PinnedChecksum) {
+  JTImage* src = photoScaledTo("kite.jpg", 240, 180);
+  StamperInputs in;
+  in.source = src;
+  in.words = makeWords(3, 14);
+  in.seed = 1;
+  in.edgeMode = 0;
+  JTStamper* sr = makeStamper(in);
+  JTStamperComputeLog(sr);
+  // A change here means the placement, the stamp sizes or the image core's arithmetic moved.
+  EXPECT_EQ(sr->currLogIndex, 576u);
+  EXPECT_EQ(logChecksum(sr), 10417112189132792825ull);
+  JTStamperFree(sr);
+  releaseAll(in.words);
+  JTImageRelease(src);
+}
+
+TEST(JTStamperLog, FullLogEndsTheComputation) {
+  // Tiny words on a large even source fill all 50000 entries.
+  JTImage* src = uniformSource(1400, 1400);
+  StamperInputs in;
+  in.source = src;
+  in.words = {drawBlock(13, 13, 2), drawBlock(14, 13, 2)};
+  JTStamper* sr = makeStamper(in);
+  int last = -1;
+  while ((last = JTStamperComputeLogStep(sr)) != 0 && sr->currLogIndex < 50000) {
+  }
+  EXPECT_EQ(last, 0);  // the step that filled the log reported the end
+  EXPECT_EQ(sr->currLogIndex, 50000u);
+  EXPECT_EQ(sr->currSizeIndex, 20);
+  EXPECT_EQ(sr->currCol, 0);
+  EXPECT_EQ(JTStamperComputeLogStep(sr), 0);
+  for (JTBinImage* b : sr->currBinStamps) ASSERT_EQ(b, nullptr);
+  JTImage* result = JTImageCreate(src->w, src->h, JTImageTypeXRGB32);
+  JTStamperRender(sr, result);  // draws the full log without computing again
+  EXPECT_EQ(sr->currLogIndex, 50000u);
+  JTImageRelease(result);
+  JTStamperFree(sr);
+  releaseAll(in.words);
+  JTImageRelease(src);
+}
+
+}  // namespace
