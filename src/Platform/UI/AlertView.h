@@ -52,7 +52,8 @@ class AlertView : public View {
   // it is dismissed.
   void show();
   bool isVisible() const { return visible_; }
-  // As if the button were tapped: the delegate and onDismiss hear of it, the alert goes away.
+  // Takes the alert down (fading when animated): didDismissWithButtonIndex and onDismiss are
+  // called at once with `index`. A tapped button calls clickedButtonAtIndex first, then this.
   void dismissWithClickedButtonIndex(int index, bool animated);
   // The button views, for tests and for taps (nullptr for a bad index).
   Control* buttonAtIndex(int index) const;

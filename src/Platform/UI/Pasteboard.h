@@ -1,7 +1,7 @@
 // The system pasteboard (the desktop's clipboard), holding a string or a colour. A colour is
-// put as Qt's colour type plus the text "#RRGGBB" (and an alpha-carrying "#RRGGBBAA" form under
-// its own type), so it also pastes into other programs as text. Reading a colour takes the
-// colour type, or else a text that is exactly "#RRGGBB".
+// put as the colour MIME type (application/x-color, with alpha) plus the text "#RRGGBB", so it
+// also pastes into other programs as text. Reading a colour takes the colour type, or else a
+// text that is exactly "#RRGGBB" (opaque).
 #pragma once
 
 #include <optional>

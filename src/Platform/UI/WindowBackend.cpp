@@ -1,0 +1,201 @@
+#include "Platform/UI/WindowBackend.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/PainterImpl.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
+
+namespace vx {
+namespace {
+
+std::vector<WindowBackend*>& backends() {
+  static std::vector<WindowBackend*> all;
+  return all;
+}
+
+}  // namespace
+
+// ----- the Qt window
+
+void ScreenWindow::paintEvent(QPaintEvent*) {
+  QImage frame = owner_->render();
+  QPainter p(this);
+  p.drawImage(QRectF(0, 0, width(), height()), frame);
+}
+
+bool ScreenWindow::event(QEvent* e) {
+  TouchRouter& router = owner_->router();
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() != Qt::LeftButton) return true;
+      router.press(owner_->toPoints(m->position().x(), m->position().y()));
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (m->buttons() & Qt::LeftButton)
+        router.move(owner_->toPoints(m->position().x(), m->position().y()));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() != Qt::LeftButton) return true;
+      router.release(owner_->toPoints(m->position().x(), m->position().y()));
+      return true;
+    }
+    case QEvent::FocusOut:
+      router.cancel();
+      break;
+    case QEvent::NativeGesture: {
+      auto* g = static_cast<QNativeGestureEvent*>(e);
+      Point p = owner_->toPoints(g->position().x(), g->position().y());
+      switch (g->gestureType()) {
+        case Qt::BeginNativeGesture:
+          router.zoomBegin(p);
+          pinching_ = true;
+          break;
+        case Qt::ZoomNativeGesture:
+          if (!pinching_) router.zoomBegin(p), pinching_ = true;
+          router.zoomStep(p, float(1 + g->value()));
+          break;
+        case Qt::EndNativeGesture:
+          router.zoomEnd();
+          pinching_ = false;
+          break;
+        default:
+          break;
+      }
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* w = static_cast<QWheelEvent*>(e);
+      Point p = owner_->toPoints(w->position().x(), w->position().y());
+      if (w->modifiers() & Qt::ControlModifier) {
+        // One notch (120) zooms by about 19 %, four notches double the scale.
+        int delta = w->angleDelta().y();
+        if (delta != 0) router.wheelZoom(p, float(std::pow(2.0, delta / 480.0)));
+      } else {
+        QPoint px = w->pixelDelta();
+        QPointF d = px.isNull() ? QPointF(w->angleDelta()) / 120.0 * 40.0 : QPointF(px);
+        router.wheelScroll(p, float(d.x()), float(d.y()));
+      }
+      return true;
+    }
+    case QEvent::Hide:
+      owner_->visibilityChanged(false);
+      break;
+    case QEvent::Show:
+      owner_->visibilityChanged(true);
+      break;
+    case QEvent::WindowStateChange:
+      owner_->visibilityChanged(!(windowStates() & Qt::WindowMinimized) && isVisible());
+      break;
+    case QEvent::Close:
+      if (Application::exists()) Application::shared().quit(0);
+      break;
+    default:
+      break;
+  }
+  return QRasterWindow::event(e);
+}
+
+// ----- backend
+
+WindowBackend::WindowBackend(Window* window, float scale)
+    : window_(window), scale_(scale), router_(window) {
+  backends().push_back(this);
+}
+
+WindowBackend::~WindowBackend() {
+  auto& all = backends();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void WindowBackend::show() {
+  if (!qwindow_) {
+    qwindow_ = std::make_unique<ScreenWindow>(this);
+    qwindow_->setTitle(QStringLiteral("Verbalux"));
+    int w = int(std::lround(window_->bounds().w * scale_));
+    int h = int(std::lround(window_->bounds().h * scale_));
+    qwindow_->resize(w, h);
+    qwindow_->setMinimumSize(QSize(w, h));
+    qwindow_->setMaximumSize(QSize(w, h));
+  }
+  qwindow_->show();
+  requestUpdate();
+}
+
+void WindowBackend::hide() {
+  if (qwindow_) qwindow_->hide();
+}
+
+bool WindowBackend::isVisible() const { return qwindow_ && qwindow_->isVisible(); }
+
+void WindowBackend::requestUpdate() {
+  if (!qwindow_ || updatePending_) return;
+  updatePending_ = true;
+  qwindow_->update();
+}
+
+void WindowBackend::requestUpdateAll() {
+  for (WindowBackend* b : backends()) b->requestUpdate();
+}
+
+void WindowBackend::viewDestroyed(View* view) {
+  for (WindowBackend* b : backends()) b->router_.viewGone(view);
+}
+
+void WindowBackend::viewLeftWindow(View*) {}
+
+void WindowBackend::layout() {
+  // Layout may mark views again (a view placing its parts); a few passes settle it.
+  for (int pass = 0; pass < 4; ++pass) {
+    window_->layoutIfNeeded();
+    bool again = false;
+    std::vector<View*> stack{window_};
+    while (!stack.empty() && !again) {
+      View* v = stack.back();
+      stack.pop_back();
+      if (v->needsLayout()) again = true;
+      for (auto& s : v->subviews()) stack.push_back(s.get());
+    }
+    if (!again) break;
+  }
+}
+
+QImage WindowBackend::render() {
+  updatePending_ = false;
+  layout();
+  Rect b = window_->bounds();
+  QImage img(int(std::lround(b.w * scale_)), int(std::lround(b.h * scale_)),
+             QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::black);
+  {
+    QPainter qp(&img);
+    qp.scale(scale_, scale_);
+    Painter painter(Painter::Impl::over(qp, scale_));
+    window_->renderInto(painter);
+  }
+  return img;
+}
+
+void WindowBackend::visibilityChanged(bool visible) {
+  if (!Application::exists() || !window_->isKeyWindow()) return;
+  if (visible)
+    Application::shared().enterForeground();
+  else
+    Application::shared().enterBackground();
+}
+
+}  // namespace vx

@@ -1,0 +1,70 @@
+// Inside the toolkit: the Qt window behind a vx::Window. It paints the view tree at the
+// screen scale and turns Qt's input and visibility events into touches, zoom steps and
+// lifecycle changes.
+#pragma once
+
+#include <QImage>
+#include <QRasterWindow>
+#include <memory>
+
+#include "Platform/Foundation/Geometry.h"
+#include "Platform/UI/TouchRouter.h"
+
+namespace vx {
+
+class View;
+class Window;
+class WindowBackend;
+
+class ScreenWindow : public QRasterWindow {
+ public:
+  explicit ScreenWindow(WindowBackend* owner) : owner_(owner) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  WindowBackend* owner_;
+  bool pinching_ = false;
+};
+
+class WindowBackend {
+ public:
+  explicit WindowBackend(Window* window, float scale);
+  ~WindowBackend();
+
+  Window* window() const { return window_; }
+  QWindow* qwindow() { return qwindow_.get(); }
+  TouchRouter& router() { return router_; }
+  float scale() const { return scale_; }
+
+  void show();
+  void hide();
+  bool isVisible() const;
+
+  // Asks for a repaint at the next event-loop pass (many requests make one repaint).
+  void requestUpdate();
+  static void requestUpdateAll();
+  static void viewDestroyed(View* view);
+  void viewLeftWindow(View* view);
+
+  // Lays out every marked view of the tree.
+  void layout();
+  // The whole tree painted at the screen scale (laid out first).
+  QImage render();
+
+  // Qt window coordinates to points.
+  Point toPoints(double x, double y) const { return {float(x / scale_), float(y / scale_)}; }
+  // Hidden or minimised: the application leaves the foreground; shown: it returns.
+  void visibilityChanged(bool visible);
+
+ private:
+  Window* window_;
+  float scale_;
+  std::unique_ptr<ScreenWindow> qwindow_;
+  TouchRouter router_;
+  bool updatePending_ = false;
+};
+
+}  // namespace vx
