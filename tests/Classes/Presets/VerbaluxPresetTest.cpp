@@ -276,6 +276,10 @@ TEST_F(PresetTest, SlotReadsFallBackToTheCompiledInStrings) {
                   VerbaluxPresetBlockString({7, 8}, VerbaluxPreset().stamperStyle()));
   Value::Array customValues(custom.begin(), custom.end());
   customValues[6] = Value(int64_t{42});  // not a string
+  JTStamperStyle wide = VerbaluxPreset().stamperStyle();
+  wide.stampsPadding = 101;  // the stamper would stop on it at the next render
+  customValues[4] = "id=VX&ver=1.0&name=Too%20Wide&data=" +
+                    stringByAddingPercentEscapes(VerbaluxPresetBlockString({1}, wide));
   defaults().setObject(VerbaluxPreset::kPresetArrayKey,
                        Value::Array(builtIn.begin(), builtIn.end()));
   defaults().setObject(VerbaluxPreset::kCustomArrayKey, customValues);
@@ -286,9 +290,11 @@ TEST_F(PresetTest, SlotReadsFallBackToTheCompiledInStrings) {
     const char* name;
     int32_t slot;
   } cases[] = {
-      {false, 0, "Howling", 0}, {false, 8, "Classic Color", 0}, {false, -1, "Classic Color", 0},
-      {false, 7, "Blocky", 7},  {true, 2, "Custom 3", 2},       {true, 5, "Valid Five", 5},
-      {true, 6, "Custom 7", 6}, {true, 100, "Custom 1", 0},     {true, INT32_MIN, "Custom 1", 0},
+      {false, 0, "Howling", 0},        {false, 8, "Classic Color", 0},
+      {false, -1, "Classic Color", 0}, {false, 7, "Blocky", 7},
+      {true, 2, "Custom 3", 2},        {true, 5, "Valid Five", 5},
+      {true, 6, "Custom 7", 6},        {true, 4, "Custom 5", 4},
+      {true, 100, "Custom 1", 0},      {true, INT32_MIN, "Custom 1", 0},
   };
   for (const Case& c : cases) {
     auto p = c.custom ? VerbaluxPreset::customPresetWithIndex(c.index)
