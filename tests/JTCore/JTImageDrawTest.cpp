@@ -164,6 +164,10 @@ TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
   };
   for (const auto& c : cases) {
     ImagePtr src = makeImage(c.w, c.h, c.type, c.src);
+    // Row padding of a Value8 source is never read as pixels.
+    if (c.type == JTImageTypeValue8)
+      for (int y = 0; y < c.h; y++)
+        for (int x = c.w; x < src->bytesPerRow; x++) JTImageRow8(src.get(), y)[x] = 0xFF;
     ImagePtr dst = makeImage(c.W, c.H, c.type);
     JTImageCopyPixelsStretchedToFit(dst.get(), src.get());
     EXPECT_EQ(pixels(dst.get()), c.expected) << c.w << "x" << c.h << " -> " << c.W << "x" << c.H;
