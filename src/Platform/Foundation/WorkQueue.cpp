@@ -75,6 +75,18 @@ void wakeQtLoop() {
         app, [] { drainMainQueue(); }, Qt::QueuedConnection);
 }
 
+// Work queued before the application object existed runs once its event loop starts.
+void drainWhenTheApplicationStarts() {
+  bool pending;
+  {
+    MainQueue& q = mainQueue();
+    std::lock_guard lock(q.mutex);
+    pending = !q.work.empty();
+  }
+  if (pending) wakeQtLoop();
+}
+Q_COREAPP_STARTUP_FUNCTION(drainWhenTheApplicationStarts)
+
 }  // namespace
 
 bool isMainThread() { return std::this_thread::get_id() == gMainThreadId; }

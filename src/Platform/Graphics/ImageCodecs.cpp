@@ -65,23 +65,39 @@ bool isJpeg(const std::uint8_t* d, std::size_t n) {
   return n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff;
 }
 
-// True when an end-of-image marker follows the last start-of-scan marker. Inside the
-// compressed data 0xff is always followed by 0x00 or a restart marker, so both markers are
-// only found where they really are (an embedded thumbnail lies before the main scan).
+// Walks the marker segments and the compressed data after each start of scan; true when an
+// end-of-image marker is reached. Inside compressed data 0xff is followed only by 0x00, fill
+// bytes or restart markers, so the walk finds the real markers, and data appended after the
+// picture (the video of a motion photo, a vendor trailer) is never looked at.
 bool jpegHasEnd(const std::uint8_t* d, std::size_t n) {
-  std::size_t lastScan = 0, lastEnd = 0;
-  bool scan = false, end = false;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (d[i] != 0xff) continue;
-    if (d[i + 1] == 0xda) {
-      lastScan = i;
-      scan = true;
-    } else if (d[i + 1] == 0xd9) {
-      lastEnd = i;
-      end = true;
+  std::size_t i = 2;  // after the start-of-image marker
+  while (i + 1 < n) {
+    if (d[i] != 0xff) {  // stray bytes between segments; decoders skip them too
+      ++i;
+      continue;
+    }
+    const std::uint8_t marker = d[i + 1];
+    if (marker == 0xff) {  // fill byte
+      ++i;
+      continue;
+    }
+    i += 2;
+    if (marker == 0xd9) return true;
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
+    if (i + 1 >= n) return false;
+    const std::size_t length = (std::size_t(d[i]) << 8) | d[i + 1];
+    if (length < 2 || i + length > n) return false;
+    i += length;
+    if (marker != 0xda) continue;
+    // Compressed data up to the next marker that is not a restart marker.
+    while (i + 1 < n) {
+      if (d[i] == 0xff && d[i + 1] != 0x00 && d[i + 1] != 0xff &&
+          !(d[i + 1] >= 0xd0 && d[i + 1] <= 0xd7))
+        break;
+      ++i;
     }
   }
-  return scan && end && lastEnd > lastScan;
+  return false;
 }
 
 ImageOrientation orientationOf(QImageIOHandler::Transformations t) {

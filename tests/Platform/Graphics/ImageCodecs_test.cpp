@@ -53,7 +53,9 @@ TEST(ImageCodecsTest, OpensJpegAndPngPhotos) {
     const char* file;
     int w, h;
   };
-  for (const Case& c : {Case{"kite.jpg", 2560, 1600}, Case{"astronaut.png", 512, 512}}) {
+  for (const Case& c : {Case{"kite.jpg", 2560, 1600}, Case{"path.jpg", 2560, 1600},
+                        Case{"by-the-water.jpg", 2560, 1600}, Case{"astronaut.png", 512, 512},
+                        Case{"coffee.png", 600, 400}}) {
     SCOPED_TRACE(c.file);
     vx::ImageLoadResult r = vx::loadImageFile(photo(c.file));
     ASSERT_TRUE(r) << r.error;
@@ -115,6 +117,13 @@ TEST(ImageCodecsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
     EXPECT_FALSE(r.error.empty());
   }
   EXPECT_NE(vx::loadImageData(cases[0].bytes).error.find("damaged"), std::string::npos);
+
+  // Data after the end of the picture (a motion photo's video, a vendor trailer) is no damage,
+  // even when it holds bytes that look like markers.
+  Bytes trailed = kite;
+  for (int i = 0; i < 4096; ++i)
+    trailed.push_back(i % 3 == 0 ? 0xff : (i % 3 == 1 ? 0xda : i & 255));
+  EXPECT_TRUE(vx::loadImageData(trailed)) << vx::loadImageData(trailed).error;
 
   vxtest::ScratchDir dir;
   EXPECT_FALSE(vx::loadImageFile(dir.file("missing.jpg")));
