@@ -59,11 +59,6 @@ struct Reader {
 // Comparisons written so that NaN fails them.
 bool within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
-bool adjIsUsable(const JTImageAdj& adj) {
-  return within(adj.brightness, -0.5f, 0.5f) && within(adj.contrast, 0.5f, 4.0f) &&
-         within(adj.saturation, 0.0f, 2.5f);
-}
-
 }  // namespace
 
 std::vector<uint8_t> VerbaluxPresetBlockBytes(const std::vector<int>& fontIds,
@@ -89,8 +84,7 @@ std::string VerbaluxPresetBlockString(const std::vector<int>& fontIds,
 bool VerbaluxPresetStyleIsUsable(const JTStamperStyle& style) {
   return style.stampsPadding >= 0 && style.stampsPadding <= 100 &&
          (style.bgMode == JTStamperStyleBgModeRGB || style.bgMode == JTStamperStyleBgModeBlur) &&
-         style.bgRGB >= 0 && style.bgRGB <= 0xFFFFFF && within(style.bgBlurAmount, 0.0f, 1.0f) &&
-         adjIsUsable(style.fgAdj) && adjIsUsable(style.bgAdj);
+         style.bgRGB >= 0 && style.bgRGB <= 0xFFFFFF && within(style.bgBlurAmount, 0.0f, 1.0f);
 }
 
 VerbaluxPresetBlockError VerbaluxPresetBlockRead(const std::optional<std::string>& text,

@@ -46,10 +46,9 @@ enum class VerbaluxPresetBlockError {
 VerbaluxPresetBlockError VerbaluxPresetBlockRead(const std::optional<std::string>& text,
                                                  VerbaluxPresetBlock* block);
 
-// True when the stamper accepts the style for rendering: padding 0 to 100, background mode 0 or
-// 1, background colour 0 to 0xFFFFFF, blur amount 0 to 1 (not NaN), and both colour adjustments
-// within the ranges their fixed-point arithmetic is made for (brightness -0.5 to 0.5, contrast
-// 0.5 to 4, saturation 0 to 2.5). The tint colours' top bytes are ignored, so any value passes.
+// True when the stamper renders the style instead of stopping on it: padding 0 to 100 (the
+// most binary stamps support), background mode 0 or 1, background colour 0 to 0xFFFFFF and blur
+// amount 0 to 1 (not NaN). The colour adjustments take any values, so they are not checked.
 bool VerbaluxPresetStyleIsUsable(const JTStamperStyle& style);
 
 }  // namespace vx

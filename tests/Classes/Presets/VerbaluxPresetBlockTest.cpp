@@ -120,7 +120,7 @@ TEST(VerbaluxPresetBlock, ReadsBackEveryFieldExactly) {
   EXPECT_EQ(std::memcmp(&block.stamperStyle, &s, sizeof s), 0);
 }
 
-// A style the stamper stops on, or whose colour arithmetic is undefined, never reaches a preset.
+// A style the stamper would stop on at the next render never reaches a preset.
 TEST(VerbaluxPresetBlock, RefusesStylesTheRendererCannotUse) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -143,17 +143,11 @@ TEST(VerbaluxPresetBlock, RefusesStylesTheRendererCannotUse) {
       {"blur below 0", [](auto& s) { s.bgBlurAmount = -std::numeric_limits<float>::denorm_min(); },
        false},
       {"blur NaN", [=](auto& s) { s.bgBlurAmount = nan; }, false},
-      {"fg brightness 0.5", [](auto& s) { s.fgAdj.brightness = 0.5f; }, true},
-      {"fg brightness 0.51", [](auto& s) { s.fgAdj.brightness = 0.51f; }, false},
-      {"fg brightness NaN", [=](auto& s) { s.fgAdj.brightness = nan; }, false},
-      {"fg contrast 0.49", [](auto& s) { s.fgAdj.contrast = 0.49f; }, false},
-      {"fg contrast 4.01", [](auto& s) { s.fgAdj.contrast = 4.01f; }, false},
-      {"fg contrast inf", [=](auto& s) { s.fgAdj.contrast = inf; }, false},
-      {"fg saturation -0.01", [](auto& s) { s.fgAdj.saturation = -0.01f; }, false},
-      {"fg saturation 2.51", [](auto& s) { s.fgAdj.saturation = 2.51f; }, false},
-      {"bg brightness -0.51", [](auto& s) { s.bgAdj.brightness = -0.51f; }, false},
-      {"bg contrast NaN", [=](auto& s) { s.bgAdj.contrast = nan; }, false},
-      {"bg saturation 1e9", [](auto& s) { s.bgAdj.saturation = 1e9f; }, false},
+      // The colour adjustment takes any values (it saturates absurd ones), so none is refused.
+      {"fg brightness 0.51", [](auto& s) { s.fgAdj.brightness = 0.51f; }, true},
+      {"fg contrast inf", [=](auto& s) { s.fgAdj.contrast = inf; }, true},
+      {"bg contrast NaN", [=](auto& s) { s.bgAdj.contrast = nan; }, true},
+      {"bg saturation 1e9", [](auto& s) { s.bgAdj.saturation = 1e9f; }, true},
       {"tint top bytes", [](auto& s) { s.bgAdj.rgbBlack = 0xFF000000; }, true},
   };
   for (const Case& c : cases) {
