@@ -295,8 +295,12 @@ class Renderer {
       return false;
     }
     char buf[128];
-    std::snprintf(buf, sizeof buf, " (%d x %d, seed %u)", picture->pixelWidth(),
-                  picture->pixelHeight(), s_.timeValue);
+    if (s_.kind == OutputKind::croppedOriginal) {
+      std::snprintf(buf, sizeof buf, " (%d x %d)", picture->pixelWidth(), picture->pixelHeight());
+    } else {
+      std::snprintf(buf, sizeof buf, " (%d x %d, seed %u)", picture->pixelWidth(),
+                    picture->pixelHeight(), s_.timeValue);
+    }
     *summary = buf;
     return true;
   }

@@ -311,6 +311,33 @@ TEST_F(RenderPipelineWorker, RunsOnTheBackgroundQueueAndFinishesOnTheMainThread)
   EXPECT_TRUE(finishOnMain);
 }
 
+TEST_F(RenderPipelineWorker, AcrossABackgroundPeriod) {
+  RenderPipeline p(h.sources());
+  p.runWorker(h.request(true, false, makePhoto(640, 400)));
+  // Leaving the foreground: the photo goes to its file and the engine is given up.
+  p.saveOriginalImageToDisk();
+  p.releaseEngine();
+  EXPECT_EQ(p.stamper(), nullptr);
+  EXPECT_EQ(p.originalImage(), nullptr);
+  EXPECT_TRUE(p.ensureStamper());
+  EXPECT_FALSE(p.ensureStamper());  // a second call keeps the stamper it made
+
+  // Returning: the photo is read back and rendered with fresh words and the crop.
+  p.runWorker(h.request(true, true));
+  ASSERT_TRUE(p.originalImage());
+  EXPECT_EQ(p.originalImage()->size(), (Size{640, 400}));
+  EXPECT_EQ(h.resets, 0);
+  EXPECT_EQ(h.finished, (std::vector<bool>{true, true}));
+
+  // A new stamper given a photo but asked for neither cut nor words still renders.
+  p.releaseEngine();
+  p.ensureStamper();
+  p.setOriginalImage(makePhoto(640, 400));
+  p.runWorker(h.request(false, false));
+  EXPECT_EQ(h.finished.back(), true);
+  EXPECT_GT(p.stamper()->currLogIndex, 0u);
+}
+
 TEST_F(RenderPipelineWorker, PhotoFileWrittenReadBackAndRemoved) {
   const std::string path = kHome + "/org.jpg";
   RenderPipeline p(h.sources());
