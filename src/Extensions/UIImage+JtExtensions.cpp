@@ -24,8 +24,8 @@ PixelFormat outputFormat(const vx::Image& image) {
 
 vx::ImageRef emptyBitmap(int w, int h, PixelFormat format, float scale) {
   vx::ImageRef blank = vx::Image::createFilled(w, h, 0x00000000u);
-  return blank ? blank->convertedTo(format)->withScaleAndOrientation(scale, ImageOrientation::Up)
-               : nullptr;
+  vx::ImageRef converted = blank ? blank->convertedTo(format) : nullptr;
+  return converted ? converted->withScaleAndOrientation(scale, ImageOrientation::Up) : nullptr;
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ std::vector<std::string> Bundle::resourceDirectories() const {
     std::lock_guard lock(bundleMutex());
     if (!override_.empty()) return {override_};
   }
-  if (const char* env = std::getenv("VERBALUX_RESOURCES"); env && *env) candidates.push_back(env);
+  if (const char* env = std::getenv(kResourcesEnvironmentVariable); env && *env)
+    candidates.push_back(env);
   std::string exeDir = executableDirectory();
   if (!exeDir.empty()) {
     candidates.push_back(paths::join(exeDir, "Resources"));

@@ -13,6 +13,8 @@
 
 namespace vx {
 
+inline constexpr const char* kResourcesEnvironmentVariable = "VERBALUX_RESOURCES";
+
 class Bundle {
  public:
   static Bundle& main();
