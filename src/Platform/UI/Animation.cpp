@@ -70,6 +70,7 @@ void Animation::animate(double duration, const AnimationOptions& options, Change
   double wait = animated ? options.delay + duration : 0;
   Clock::shared().schedule(wait, [group] {
     --gRunning;
+    group->done = true;
     if (group->completion) group->completion(!group->superseded);
   });
   if (animated) keepRepainting();

@@ -12,6 +12,7 @@ namespace vx {
 struct AnimationGroup {
   Animation::Completion completion;
   bool superseded = false;
+  bool done = false;  // the block's time is over (its completion has run or is running)
 };
 
 template <class T>
@@ -22,7 +23,9 @@ struct AnimationTrack {
   std::shared_ptr<AnimationGroup> group;
   bool active = false;
 
-  bool runningAt(double now) const { return active && now < start + duration; }
+  bool runningAt(double now) const {
+    return active && !(group && group->done) && now < start + duration;
+  }
 };
 
 inline float lerp(float a, float b, double f) { return float(a + (b - a) * f); }
@@ -33,9 +36,8 @@ inline Rect lerp(Rect a, Rect b, double f) {
 
 template <class T>
 T presentValue(const AnimationTrack<T>& t, const T& model) {
-  if (!t.active) return model;
   double now = Clock::shared().now();
-  if (now >= t.start + t.duration) return model;
+  if (!t.runningAt(now)) return model;
   if (now <= t.start) return t.from;
   return lerp(t.from, t.to, Animation::curveValue(t.curve, (now - t.start) / t.duration));
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -94,9 +95,10 @@ bool Clock::isManual() const { return d->manual; }
 void Clock::advance(double seconds) {
   if (!d->manual || !(seconds >= 0)) return;
   double target = d->manualNow + seconds;
-  while (TimerId id = d->nextDue(target)) {
+  // Sums of decimal steps miss exact due times by rounding; a nanosecond of slack absorbs it.
+  while (TimerId id = d->nextDue(target + 1e-9)) {
     auto node = d->timers.extract(id);
-    if (node.mapped().due > d->manualNow) d->manualNow = node.mapped().due;
+    if (node.mapped().due > d->manualNow) d->manualNow = std::min(node.mapped().due, target);
     node.mapped().fn();
   }
   d->manualNow = target;

@@ -24,13 +24,10 @@
 
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Image.h"
-
-namespace vx {
-class Application;
-class View;
-class ViewController;
-class Window;
-}  // namespace vx
+#include "Platform/UI/Application.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 
 namespace vx::test {
 
