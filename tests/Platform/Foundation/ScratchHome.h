@@ -15,17 +15,19 @@ inline std::string makeScratchDir(const char* tag = "vx-test") {
   return pattern;
 }
 
+// Removed when the process ends, after the settings (made later, so destroyed earlier) have
+// been written for the last time.
 inline const std::string& scratchHome() {
-  static const std::string home = [] {
-    std::string dir = makeScratchDir("vx-home");
-    setenv("VERBALUX_HOME", dir.c_str(), 1);
-    std::atexit([] {
+  struct Home {
+    std::string path = makeScratchDir("vx-home");
+    Home() { setenv("VERBALUX_HOME", path.c_str(), 1); }
+    ~Home() {
       std::error_code ec;
-      std::filesystem::remove_all(scratchHome(), ec);
-    });
-    return dir;
-  }();
-  return home;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Home home;
+  return home.path;
 }
 
 // A folder removed when the test ends.
