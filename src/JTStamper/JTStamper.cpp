@@ -623,8 +623,10 @@ void JTStamperSetSourceImage(JTStamper* sr, JTImage* sourceImage) {
   JTCheck(sourceImage);
   JTCheck(sourceImage->type == JTImageTypeXRGB32);
   // The log holds 12-bit coordinates; the edge operators need two rows and two columns.
-  JTCheck(sourceImage->w >= 2 && sourceImage->h >= 2 && sourceImage->w <= kMaxSourceSide &&
-          sourceImage->h <= kMaxSourceSide);
+  JTCheckText(sourceImage->w >= 2 && sourceImage->h >= 2 && sourceImage->w <= kMaxSourceSide &&
+                  sourceImage->h <= kMaxSourceSide,
+              "sourceImage->w >= 2 && sourceImage->h >= 2 && sourceImage->w <= 4096 && "
+              "sourceImage->h <= 4096");
   __free_srcimg_related(sr, sourceImage);
   if (sourceImage != sr->srcImg) {
     sr->srcImg = JTImageRetain(sourceImage);

@@ -1,0 +1,313 @@
+// The setters: what each one rebuilds, what it keeps and when it restarts the computation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "JTStamper/JTStamper.h"
+#include "StamperTestUtil.h"
+#include "support/TestPhoto.h"
+
+namespace {
+
+using namespace vxtest;
+
+enum Fate { kKept, kRedrawn, kRebuilt };
+const char* fateName(Fate f) { return f == kKept ? "kept" : f == kRedrawn ? "redrawn" : "rebuilt"; }
+
+bool edgeBitsEqual(const JTBinImage* a, const std::vector<uint8_t>& mask) {
+  for (int y = 0; y < a->h; y++)
+    for (int x = 0; x < a->w; x++)
+      if (((a->d[y * a->uintsPerRow + x / 32] >> (x % 32)) & 1) != mask[y * a->w + x]) return false;
+  return true;
+}
+
+bool binEqual(const JTBinImage* a, const JTBinImage* b) {
+  if (a->w != b->w || a->h != b->h) return false;
+  for (int i = 0; i < a->h * a->uintsPerRow; i++)
+    if (a->d[i] != b->d[i]) return false;
+  return true;
+}
+
+// Marks placed on everything a setter may keep or throw away, read back after the call.
+struct Marks {
+  JTStamper* sr;
+  JTImage* bg;
+  JTImage* gray;
+  uint32_t intValue, binValue;
+  static constexpr uint32_t kSentinel = 0xDEADBEEFu;
+
+  explicit Marks(JTStamper* s) : sr(s) {
+    bg = JTImageRetain(sr->bgBufImg);
+    gray = JTImageRetain(sr->grayStamps[0]);
+    JTImageRow32(bg, 0)[0] = 0x12345678u;  // any redraw sets the top byte to 0xFF
+    intValue = sr->intImg->dl[0];
+    sr->intImg->dl[0] = kSentinel;
+    binValue = sr->binStamps[0]->d[0];
+    sr->binStamps[0]->d[0] = kSentinel;
+    // A bit beyond the last pixel of row 0 (the source is not a multiple of 32 wide).
+    sr->edgeImg->d[sr->edgeImg->uintsPerRow - 1] |= 1u << 31;
+  }
+  Fate bgFate() const {
+    if (bg->retainCounter == 1) return kRebuilt;
+    return JTImageRow32(bg, 0)[0] == 0x12345678u ? kKept : kRedrawn;
+  }
+  Fate intFate() const { return sr->intImg->dl[0] == kSentinel ? kKept : kRebuilt; }
+  Fate edgeFate() const {
+    return (sr->edgeImg->d[sr->edgeImg->uintsPerRow - 1] >> 31) ? kKept : kRebuilt;
+  }
+  Fate grayFate() const { return gray->retainCounter == 1 ? kRebuilt : kKept; }
+  Fate binFate() const { return sr->binStamps[0]->d[0] == kSentinel ? kKept : kRebuilt; }
+  ~Marks() {
+    JTImageRelease(bg);
+    JTImageRelease(gray);
+  }
+};
+
+struct SetterCase {
+  const char* name;
+  std::function<void(JTStamper*, JTImage* otherSource, std::vector<JTImage*>& otherWords)> op;
+  bool sourceReplaced;
+  Fate intImg, bgBuf, edges, gray, bin;
+  bool restart;
+};
+
+JTStamperStyle styleWith(const JTStamper* sr, const std::function<void(JTStamperStyle&)>& change) {
+  JTStamperStyle s = sr->style;
+  change(s);
+  return s;
+}
+
+const SetterCase kSetterCases[] = {
+    {"another source",
+     [](JTStamper* sr, JTImage* other, auto&) { JTStamperSetSourceImage(sr, other); }, true,
+     kRebuilt, kRebuilt, kRebuilt, kKept, kKept, true},
+    {"the held source",
+     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetSourceImage(sr, sr->srcImg); }, false, kKept,
+     kKept, kRebuilt, kKept, kKept, true},
+    {"new edge threshold",
+     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeThreshold(sr, 1500); }, false, kKept,
+     kKept, kRebuilt, kKept, kKept, true},
+    {"same edge threshold",
+     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeThreshold(sr, sr->edgeThreshold); },
+     false, kKept, kKept, kKept, kKept, kKept, false},
+    {"new stamp images",
+     [](JTStamper* sr, JTImage*, std::vector<JTImage*>& words) {
+       JTStamperSetStampImages(sr, words.data(), static_cast<int32_t>(words.size()));
+     },
+     false, kKept, kKept, kKept, kRebuilt, kRebuilt, true},
+    {"padding",
+     [](JTStamper* sr, JTImage*, auto&) {
+       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) { s.stampsPadding += 1; }));
+     },
+     false, kKept, kKept, kKept, kKept, kRebuilt, true},
+    {"padding and blur background",
+     [](JTStamper* sr, JTImage*, auto&) {
+       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
+                           s.stampsPadding += 1;
+                           s.bgMode = JTStamperStyleBgModeBlur;
+                         }));
+     },
+     false, kKept, kRedrawn, kKept, kKept, kRebuilt, true},
+    {"switch to blur background",
+     [](JTStamper* sr, JTImage*, auto&) {
+       JTStamperSetStyle(
+           sr, styleWith(sr, [](JTStamperStyle& s) { s.bgMode = JTStamperStyleBgModeBlur; }));
+     },
+     false, kKept, kRedrawn, kKept, kKept, kKept, false},
+    {"background colour and word adjustment",
+     [](JTStamper* sr, JTImage*, auto&) {
+       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
+                           s.bgRGB = 0x00FF00;
+                           s.fgAdj.contrast = 2.0f;
+                         }));
+     },
+     false, kKept, kKept, kKept, kKept, kKept, false},
+    {"background adjustment in solid mode",
+     [](JTStamper* sr, JTImage*, auto&) {
+       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
+                           s.bgAdj.saturation = 0.0f;
+                           s.bgBlurAmount = 0.7f;
+                         }));
+     },
+     false, kKept, kKept, kKept, kKept, kKept, false},
+    {"same edge mode",
+     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeMode(sr, sr->edgeMode); }, false, kKept,
+     kKept, kKept, kKept, kKept, true},
+    {"same seed", [](JTStamper* sr, JTImage*, auto&) { JTStamperSetSeed(sr, sr->seed); }, false,
+     kKept, kKept, kKept, kKept, kKept, true},
+    {"new tolerance", [](JTStamper* sr, JTImage*, auto&) { JTStamperSetGrayDiffTolerance(sr, 60); },
+     false, kKept, kKept, kKept, kKept, kKept, true},
+    {"same tolerance",
+     [](JTStamper* sr, JTImage*, auto&) {
+       JTStamperSetGrayDiffTolerance(sr, sr->grayDiffTolerance);
+     },
+     false, kKept, kKept, kKept, kKept, kKept, false},
+};
+
+TEST(JTStamperSetters, WhatEachSetterRebuildsAndWhenItRestarts) {
+  JTImage* source = photoScaledTo("path.jpg", 200, 150);
+  JTImage* other = photoScaledTo("kite.jpg", 200, 150);
+  std::vector<JTImage*> otherWords = makeWords(2, 7);
+  for (const SetterCase& c : kSetterCases) {
+    SCOPED_TRACE(c.name);
+    StamperInputs in;
+    in.source = source;
+    in.words = makeWords(3, 8);
+    in.padding = 1;
+    in.edgeMode = 0;
+    JTStamper* sr = makeStamper(in);
+    JTStamperComputeLog(sr);
+    const uint32_t count = sr->currLogIndex;
+    ASSERT_GT(count, 0u);
+    ASSERT_EQ(source->retainCounter, 2);
+    {
+      Marks marks(sr);
+      c.op(sr, other, otherWords);
+      EXPECT_EQ(source->retainCounter, c.sourceReplaced ? 1 : 2);
+      EXPECT_EQ(sr->srcImg, c.sourceReplaced ? other : source);
+      EXPECT_STREQ(fateName(marks.intFate()), fateName(c.intImg));
+      EXPECT_STREQ(fateName(marks.bgFate()), fateName(c.bgBuf));
+      EXPECT_STREQ(fateName(marks.edgeFate()), fateName(c.edges));
+      EXPECT_STREQ(fateName(marks.grayFate()), fateName(c.gray));
+      EXPECT_STREQ(fateName(marks.binFate()), fateName(c.bin));
+      if (c.restart) {
+        EXPECT_EQ(sr->currLogIndex, 0u);
+        EXPECT_EQ(sr->currSizeIndex, 0);
+        EXPECT_EQ(sr->currCol, 0);
+        // The restart starts the coverage from the edge mask.
+        JTBinImage* expected = JTBinImageCreate(sr->edgeImg->w, sr->edgeImg->h);
+        JTBinImageSetAllBitsFromBinImage(expected, sr->edgeImg);
+        EXPECT_TRUE(binEqual(sr->currBinImg, expected));
+        JTBinImageRelease(expected);
+      } else {
+        EXPECT_EQ(sr->currLogIndex, count);
+        EXPECT_EQ(sr->currSizeIndex, 20);
+      }
+      if (marks.intFate() == kKept) sr->intImg->dl[0] = marks.intValue;
+      if (marks.binFate() == kKept) sr->binStamps[0]->d[0] = marks.binValue;
+    }
+    // Whatever happened, the stamper still computes and renders a sound placement.
+    JTImage* result = JTImageCreate(200, 150, JTImageTypeXRGB32);
+    JTStamperRender(sr, result);
+    EXPECT_GT(sr->currLogIndex, 0u);
+    JTImageRelease(result);
+    JTStamperFree(sr);
+    releaseAll(in.words);
+  }
+  EXPECT_EQ(source->retainCounter, 1);
+  EXPECT_EQ(other->retainCounter, 1);
+  releaseAll(otherWords);
+  JTImageRelease(other);
+  JTImageRelease(source);
+}
+
+TEST(JTStamperSetters, OnlyBothInputsTogetherStartAComputation) {
+  JTImage* source = photoScaledTo("path.jpg", 200, 150);
+  std::vector<JTImage*> words = makeWords(2, 8);
+  const std::vector<uint8_t> edges = naiveEdgeMask(source, 1200);
+
+  // Source first: no restart, the coverage stays clear; stamps then restart.
+  JTStamper* sr = JTStamperAlloc();
+  JTStamperSetSeed(sr, 5);
+  JTStamperSetSourceImage(sr, source);
+  EXPECT_EQ(source->retainCounter, 2);
+  EXPECT_EQ(JTBinImageHasNoSetBit(sr->currBinImg), 1);
+  JTStamperSetGrayDiffTolerance(sr, 77);  // stored, nothing restarted
+  EXPECT_EQ(sr->grayDiffTolerance, 77);
+  EXPECT_EQ(JTBinImageHasNoSetBit(sr->currBinImg), 1);
+  JTStamperSetEdgeMode(sr, 2);
+  EXPECT_EQ(sr->edgeMode, 2);
+  EXPECT_EQ(JTBinImageHasNoSetBit(sr->currBinImg), 1);
+  JTStamperSetStampImages(sr, words.data(), 2);
+  EXPECT_TRUE(edgeBitsEqual(sr->currBinImg, edges));
+  JTStamperComputeLog(sr);
+  EXPECT_GT(sr->currLogIndex, 0u);
+  JTStamperFree(sr);
+  EXPECT_EQ(source->retainCounter, 1);  // the stamper's reference is gone
+
+  // Stamps first, with a threshold that waits for the source.
+  sr = JTStamperAlloc();
+  JTStamperSetSeed(sr, 5);
+  JTStamperSetStampImages(sr, words.data(), 2);
+  JTStamperSetEdgeThreshold(sr, 3000);
+  EXPECT_EQ(sr->edgeThreshold, 3000);
+  EXPECT_EQ(sr->edgeImg, nullptr);
+  EXPECT_EQ(sr->currLogIndex, 0u);
+  JTStamperSetSourceImage(sr, source);
+  EXPECT_TRUE(edgeBitsEqual(sr->edgeImg, naiveEdgeMask(source, 3000)));
+  EXPECT_TRUE(edgeBitsEqual(sr->currBinImg, naiveEdgeMask(source, 3000)));
+  JTStamperFree(sr);
+  EXPECT_EQ(source->retainCounter, 1);
+
+  releaseAll(words);
+  JTImageRelease(source);
+}
+
+TEST(JTStamperSettersDeathTest, Checks) {
+  JTImage* source = photoScaledTo("kite.jpg", 64, 48);
+  StamperInputs in;
+  in.source = source;
+  in.words = makeWords(1, 4);
+  JTStamper* sr = makeStamper(in);
+
+  EXPECT_DEATH(JTStamperSetSeed(sr, 0),
+               "JTStamperSetSeed \\(JTStamper/JTStamper:[0-9]+\\): " + checkPattern("seed > 0"));
+  EXPECT_DEATH(JTStamperSetEdgeMode(sr, 3),
+               checkPattern("edgeMode == 0 || edgeMode == 1 || edgeMode == 2"));
+
+  struct StyleCase {
+    std::function<void(JTStamperStyle&)> change;
+    const char* text;
+  } styleCases[] = {
+      {[](JTStamperStyle& s) { s.stampsPadding = 201; },
+       "newStyle.stampsPadding >= 0 && newStyle.stampsPadding <= 200"},
+      {[](JTStamperStyle& s) { s.stampsPadding = -1; },
+       "newStyle.stampsPadding >= 0 && newStyle.stampsPadding <= 200"},
+      {[](JTStamperStyle& s) { s.bgMode = 2; },
+       "newStyle.bgMode == JTStamperStyleBgModeRGB || newStyle.bgMode == JTStamperStyleBgModeBlur"},
+      {[](JTStamperStyle& s) { s.bgRGB = 0x1000000; },
+       "newStyle.bgRGB >= 0 && newStyle.bgRGB <= 0xFFFFFF"},
+      {[](JTStamperStyle& s) { s.bgRGB = -1; },
+       "newStyle.bgRGB >= 0 && newStyle.bgRGB <= 0xFFFFFF"},
+      {[](JTStamperStyle& s) { s.bgBlurAmount = std::nextafter(1.0f, 2.0f); },
+       "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
+      {[](JTStamperStyle& s) { s.bgBlurAmount = -0.0001f; },
+       "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
+      {[](JTStamperStyle& s) { s.bgBlurAmount = std::numeric_limits<float>::quiet_NaN(); },
+       "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
+  };
+  for (const StyleCase& c : styleCases)
+    EXPECT_DEATH(JTStamperSetStyle(sr, styleWith(sr, c.change)), checkPattern(c.text)) << c.text;
+  JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
+                      s.bgBlurAmount = 1.0f;
+                      s.bgMode = JTStamperStyleBgModeBlur;
+                      s.bgRGB = 0xFFFFFF;
+                    }));
+  EXPECT_EQ(sr->style.bgBlurAmount, 1.0f);
+
+  EXPECT_DEATH(JTStamperSetSourceImage(sr, nullptr), checkPattern("sourceImage"));
+  JTImage* gray = JTImageCreate(64, 48, JTImageTypeValue8);
+  EXPECT_DEATH(JTStamperSetSourceImage(sr, gray),
+               checkPattern("sourceImage->type == JTImageTypeXRGB32"));
+  // The log holds 12-bit coordinates, so a source may be at most 4096 pixels on a side.
+  JTImage* huge = JTImageCreate(4097, 2, JTImageTypeXRGB32);
+  EXPECT_DEATH(JTStamperSetSourceImage(sr, huge),
+               checkPattern("sourceImage->w >= 2 && sourceImage->h >= 2 && "
+                            "sourceImage->w <= 4096 && sourceImage->h <= 4096"));
+  EXPECT_DEATH(JTStamperFree(nullptr), checkPattern("sr"));
+  EXPECT_DEATH(JTStamperComputeLog(nullptr), checkPattern("sr"));
+  JTStamper* sourceOnly = JTStamperAlloc();
+  JTStamperSetSourceImage(sourceOnly, source);
+  EXPECT_DEATH(JTStamperComputeLog(sourceOnly), checkPattern("sr->srcStamps[0]"));
+  JTStamperFree(sourceOnly);
+
+  JTImageRelease(huge);
+  JTImageRelease(gray);
+  JTStamperFree(sr);
+  releaseAll(in.words);
+  JTImageRelease(source);
+}
+
+}  // namespace
