@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "Classes/FontPicker/FontPickerController.h"
@@ -31,11 +32,13 @@ bool drawsInk(const vx::Font& font, const std::string& text) {
 }
 
 TEST(CatalogueFonts, EveryFontLoadsFromItsFileAndDrawsEveryWordSetCharacter) {
+  std::set<std::string> files;
   for (int id : FontPickerController::availableFontIds()) {
     std::string name = FontPickerController::fontIdToSystemFontName(id);
     SCOPED_TRACE(name);
     std::string path = vx::FontRegistry::shared().pathForName(name);
     ASSERT_FALSE(path.empty()) << "not in the font manifest";
+    EXPECT_TRUE(files.insert(path).second) << path << " serves two names";
     ASSERT_TRUE(std::filesystem::exists(path)) << path << " missing: run scripts/deps/fonts.sh";
     vx::Font font = vx::Font::fontWithName(name, 32);
     ASSERT_FALSE(font.isFallback());
