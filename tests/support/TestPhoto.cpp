@@ -43,8 +43,14 @@ JTImage* scaled(const JTImage* img, int w, int h) {
 }
 
 JTImage* photoScaledTo(const char* name, int w, int h) {
-  static std::map<std::string, JTImage*> cache;  // kept for the life of the process
-  JTImage*& photo = cache[name];
+  // Decoded photos live until the process ends.
+  static struct Cache {
+    std::map<std::string, JTImage*> photos;
+    ~Cache() {
+      for (auto& entry : photos) JTImageRelease(entry.second);
+    }
+  } cache;
+  JTImage*& photo = cache.photos[name];
   if (!photo) photo = loadPhoto(name);
   if (!photo) return nullptr;
   return scaled(photo, w, h);
