@@ -120,6 +120,22 @@ void BM_PreviewToBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewToBuffer)->Unit(benchmark::kMillisecond);
 
+void BM_DecodePhoneMainCamera(benchmark::State& state) {
+  // 8000 x 6000, the size of a 48-megapixel phone photo, above Qt's default allocation cap.
+  static const vx::Bytes jpeg = [] {
+    vx::ImageRef kite = vx::loadImageFile(std::string(VX_PHOTOS_DIR) + "/kite.jpg").image;
+    return vx::encodeJPEG(*kite->resampledStored({0, 0, 2560, 1600}, 8000, 6000), 0.9f);
+  }();
+  for (auto _ : state) {
+    vx::ImageLoadResult photo = vx::loadImageData(jpeg);
+    if (!photo) state.SkipWithError(photo.error.c_str());
+    benchmark::DoNotOptimize(photo.image);
+  }
+  state.counters["MP/s"] =
+      benchmark::Counter(48.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodePhoneMainCamera)->Unit(benchmark::kMillisecond);
+
 void BM_EncodeSavedPicture(benchmark::State& state) {
   // The saved result: twice the preview's sides, JPEG at quality 0.9.
   const vx::ImageRef photo = vx::loadImageData(cameraJpeg(1)).image;
