@@ -27,6 +27,8 @@ class Value {
   Value(unsigned i) : v_(std::int64_t(i)) {}
   Value(long i) : v_(std::int64_t(i)) {}
   Value(long long i) : v_(std::int64_t(i)) {}
+  Value(unsigned long i) : v_(std::int64_t(i)) {}
+  Value(unsigned long long i) : v_(std::int64_t(i)) {}
   Value(float f) : v_(double(f)) {}
   Value(double f) : v_(f) {}
   Value(Data d) : v_(std::move(d)) {}

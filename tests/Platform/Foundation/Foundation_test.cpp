@@ -203,6 +203,7 @@ TEST(ValueTest, LenientAndStrictReads) {
   EXPECT_TRUE(Value("x").array().empty());
   EXPECT_EQ(Value(Value::Array{Value("a")}).array().size(), 1u);
   EXPECT_NE(Value(1), Value(1.0)) << "integers and floats are kept apart";
+  EXPECT_EQ(Value(std::size_t(8)), Value(8)) << "every integer type makes an integer";
 }
 
 }  // namespace
