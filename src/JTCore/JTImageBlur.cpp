@@ -107,7 +107,19 @@ void blurColumnsXRGB32(JTImage* img, int alpha, int rx, int ry, int rw, int rh) 
 // Value32: the raw value is the running value. 64-bit arithmetic keeps values beyond 16 bits
 // free of overflow; values up to 65535 give the same numbers as 32-bit arithmetic.
 void blurRowsValue32(JTImage* img, int64_t alpha, int rx, int ry, int rw, int rh) {
-  for (int y = ry; y < ry + rh; y++) {
+  int y = ry;
+  for (; y + kRowGroup <= ry + rh; y += kRowGroup) {
+    uint32_t* p[kRowGroup];
+    int64_t s[kRowGroup];
+    for (int k = 0; k < kRowGroup; k++) p[k] = JTImageRow32(img, y + k) + rx, s[k] = p[k][0];
+    for (int x = 0; x < rw; x++)
+      for (int k = 0; k < kRowGroup; k++)
+        p[k][x] = static_cast<uint32_t>(s[k] = smoothStep<int64_t>(s[k], p[k][x], alpha));
+    for (int x = rw - 1; x >= 0; x--)
+      for (int k = 0; k < kRowGroup; k++)
+        p[k][x] = static_cast<uint32_t>(s[k] = smoothStep<int64_t>(s[k], p[k][x], alpha));
+  }
+  for (; y < ry + rh; y++) {
     uint32_t* p = JTImageRow32(img, y) + rx;
     int64_t s = p[0];
     for (int x = 0; x < rw; x++)
