@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,29 +205,98 @@ TEST_F(RenderTool, BatchGoesOnPastABadPhotoAndMatchesOneByOne) {
   EXPECT_EQ(slurp(path("alone.jpg")), slurp(path("out-j3") + "/path-verbalux.jpg"));
 }
 
-// A JPEG whose EXIF orientation says "turn the stored picture 90 degrees clockwise".
-std::string jpegWithOrientationRight(int w, int h) {
-  ImageRef img = Image::createFilled(w, h, 0xFF3080C0);
-  Bytes jpeg = encodeJPEG(*img, 0.9f);
-  const uint8_t exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,
-                          0,    'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,  // TIFF header
-                          0x01, 0x00,                                            // one entry
-                          0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,  // orientation, short
-                          0x06, 0x00, 0x00, 0x00,                          // value 6
-                          0x00, 0x00, 0x00, 0x00};                         // no next IFD
-  std::string out(jpeg.begin(), jpeg.begin() + 2);                         // SOI
+// A 300 x 200 JPEG in four quadrants (red, blue / green, white) with an EXIF orientation.
+std::string jpegWithOrientation(int orientation) {
+  const int w = 300, h = 200;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool right = x >= w / 2, bottom = y >= h / 2;
+      px[static_cast<size_t>(y) * w + x] =
+          !bottom ? (right ? 0xFF0000FF : 0xFFFF0000) : (right ? 0xFFFFFFFF : 0xFF00FF00);
+    }
+  }
+  ImageRef img = Image::createWithPixels(w, h, PixelFormat::XRGB32, px.data(), w * 4);
+  Bytes jpeg = encodeJPEG(*img, 0.95f);
+  const uint8_t exif[] = {0xFF,
+                          0xE1,
+                          0x00,
+                          0x22,
+                          'E',
+                          'x',
+                          'i',
+                          'f',
+                          0,
+                          0,
+                          'I',
+                          'I',
+                          0x2A,
+                          0x00,
+                          0x08,
+                          0x00,
+                          0x00,
+                          0x00,  // TIFF header
+                          0x01,
+                          0x00,  // one entry
+                          0x12,
+                          0x01,
+                          0x03,
+                          0x00,
+                          0x01,
+                          0x00,
+                          0x00,
+                          0x00,  // orientation, short
+                          static_cast<uint8_t>(orientation),
+                          0x00,
+                          0x00,
+                          0x00,
+                          0x00,
+                          0x00,
+                          0x00,
+                          0x00};                    // no next IFD
+  std::string out(jpeg.begin(), jpeg.begin() + 2);  // SOI
   out.append(reinterpret_cast<const char*>(exif), sizeof exif);
   out.append(jpeg.begin() + 2, jpeg.end());
   return out;
 }
 
 TEST_F(RenderTool, ExifOrientationIsHonoured) {
-  ASSERT_TRUE(writeFileAtomically(path("turned.jpg"), jpegWithOrientationRight(300, 200)));
-  ToolRun r = run(quick({"--cropped-original", "-o", path("out.jpg"), path("turned.jpg")}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  const PixelSize s = sizeOf(path("out.jpg"));
-  EXPECT_EQ(s, RenderPipelineCroppedOriginalSize({0, 0, 200, 300}, kBudget));
-  EXPECT_LT(s.w, s.h);
+  constexpr uint32_t R = 0xFF0000, B = 0x0000FF, G = 0x00FF00, W = 0xFFFFFF;
+  struct {
+    int exif;
+    bool turned;
+    uint32_t topLeft, topRight, bottomLeft, bottomRight;  // as displayed
+  } cases[] = {
+      {1, false, R, B, G, W}, {2, false, B, R, W, G}, {3, false, W, G, B, R},
+      {4, false, G, W, R, B}, {5, true, R, G, B, W},  {6, true, G, R, W, B},
+      {7, true, W, B, G, R},  {8, true, B, W, R, G},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeFileAtomically(path("turned.jpg"), jpegWithOrientation(c.exif)));
+    ToolRun r =
+        run(quick({"--cropped-original", "--force", "-o", path("out.jpg"), path("turned.jpg")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ImageLoadResult out = loadImageFile(path("out.jpg"));
+    ASSERT_TRUE(out);
+    const int w = out.image->pixelWidth(), h = out.image->pixelHeight();
+    EXPECT_EQ(w < h, c.turned) << "EXIF " << c.exif;
+    auto near = [](uint32_t got, uint32_t want) {
+      for (int shift : {0, 8, 16}) {
+        if (std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)) > 40) return false;
+      }
+      return true;
+    };
+    const uint32_t corners[4][3] = {
+        {static_cast<uint32_t>(w / 4), static_cast<uint32_t>(h / 4), c.topLeft},
+        {static_cast<uint32_t>(3 * w / 4), static_cast<uint32_t>(h / 4), c.topRight},
+        {static_cast<uint32_t>(w / 4), static_cast<uint32_t>(3 * h / 4), c.bottomLeft},
+        {static_cast<uint32_t>(3 * w / 4), static_cast<uint32_t>(3 * h / 4), c.bottomRight}};
+    for (const auto& k : corners) {
+      const uint32_t got = out.image->displayPixel(int(k[0]), int(k[1])) & 0xFFFFFF;
+      EXPECT_TRUE(near(got, k[2])) << "EXIF " << c.exif << " at " << k[0] << "," << k[1] << std::hex
+                                   << ": got " << got << " want " << k[2];
+    }
+  }
 }
 
 TEST_F(RenderTool, ReadsTheApplicationsSettingsAndChangesNone) {

@@ -225,6 +225,39 @@ JTImage* wordImageForBudget(int32_t budget, const std::string& word, const std::
       D::kWordImageTextX, D::kWordImageTextY, D::kWordImageFontSize);
 }
 
+// The application's photos come from the camera and the library with the four plain tags, and
+// its crop draws nothing for a mirrored one. Files can carry any EXIF orientation, so a mirrored
+// photo is turned upright here, as its EXIF orientation says it is displayed.
+ImageRef withoutMirroredTag(const ImageRef& photo) {
+  if (!photo || !isMirrored(photo->orientation())) return photo;
+  const int sw = photo->pixelWidth(), sh = photo->pixelHeight();
+  const ImageOrientation o = photo->orientation();
+  const bool turned = swapsSides(o);
+  const int dw = turned ? sh : sw, dh = turned ? sw : sh;
+  std::vector<uint32_t> px(static_cast<size_t>(dw) * dh);
+  for (int dy = 0; dy < dh; ++dy) {
+    for (int dx = 0; dx < dw; ++dx) {
+      int x = dx, y = dy;
+      switch (o) {
+        case ImageOrientation::UpMirrored:  // EXIF 2: mirrored left to right
+          x = sw - 1 - dx;
+          break;
+        case ImageOrientation::DownMirrored:  // EXIF 4: mirrored top to bottom
+          y = sh - 1 - dy;
+          break;
+        case ImageOrientation::LeftMirrored:  // EXIF 5: transposed
+          x = dy, y = dx;
+          break;
+        default:  // RightMirrored, EXIF 7: transposed across the other diagonal
+          x = sw - 1 - dy, y = sh - 1 - dx;
+          break;
+      }
+      px[static_cast<size_t>(dy) * dw + dx] = photo->pixel(x, y);
+    }
+  }
+  return Image::createWithPixels(dw, dh, PixelFormat::ARGB32, px.data(), dw * 4, photo->scale());
+}
+
 bool hasPngExtension(const std::string& path) {
   return lower(std::filesystem::path(path).extension().string()) == ".png";
 }
@@ -252,6 +285,7 @@ class Renderer {
       *error = photoPath + ": " + loaded.error;
       return false;
     }
+    loaded.image = withoutMirroredTag(loaded.image);
     ImageRef picture;
     if (s_.kind == OutputKind::croppedOriginal) {
       installPhoto(loaded.image);
