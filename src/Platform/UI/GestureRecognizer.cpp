@@ -70,6 +70,8 @@ void GestureRecognizer::setState(GestureState state) {
     state = GestureState::Failed;
   state_ = state;
   TouchRouter::recognizerStateChanged(this);
+  // A recogniser whose view went away mid-touch acts no more.
+  if (!view_) return;
   switch (state) {
     case GestureState::Began:
     case GestureState::Changed:

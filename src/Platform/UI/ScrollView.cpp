@@ -66,7 +66,8 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
   stopDeceleration();
   Animation::animate(
       kAnimationSeconds, [&] { setContentOffset(offset); },
-      [this](bool) {
+      [this, alive = std::weak_ptr<PanGestureRecognizer>(pan_)](bool) {
+        if (alive.expired()) return;
         if (delegate_) delegate_->didEndScrollingAnimation(this);
       });
 }
@@ -137,7 +138,8 @@ void ScrollView::setZoomScale(float scale, bool animated) {
   zooming_ = true;
   Animation::animate(
       kAnimationSeconds, [&] { applyZoom(scale, middle); },
-      [this](bool) {
+      [this, alive = std::weak_ptr<PanGestureRecognizer>(pan_)](bool) {
+        if (alive.expired()) return;
         zooming_ = false;
         if (delegate_) delegate_->didEndZooming(this, zoomingView(), zoomScale_);
       });
@@ -163,10 +165,12 @@ void ScrollView::zoomToRect(Rect rect, bool animated) {
   if (!animated) return apply();
   if (delegate_) delegate_->willBeginZooming(this, zv);
   zooming_ = true;
-  Animation::animate(kAnimationSeconds, apply, [this](bool) {
-    zooming_ = false;
-    if (delegate_) delegate_->didEndZooming(this, zoomingView(), zoomScale_);
-  });
+  Animation::animate(kAnimationSeconds, apply,
+                     [this, alive = std::weak_ptr<PanGestureRecognizer>(pan_)](bool) {
+                       if (alive.expired()) return;
+                       zooming_ = false;
+                       if (delegate_) delegate_->didEndZooming(this, zoomingView(), zoomScale_);
+                     });
 }
 
 void ScrollView::beginZoomGesture() {

@@ -74,8 +74,8 @@ void UIHarness::setUp(std::shared_ptr<ViewController> root, float scale) {
 UIHarness::~UIHarness() {
   EditMenu::shared().hide();
   app().setURLOpener({});
-  // Background notifications of the window going away are not part of any test.
-  window_->backend().hide();
+  // The window stops being key before its Qt window goes, so tearing down posts no
+  // background notifications.
   window_.reset();
   if (app().isInBackground()) app().enterForeground();
   while (app().isIgnoringInteractionEvents()) app().endIgnoringInteractionEvents();

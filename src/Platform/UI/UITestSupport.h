@@ -53,9 +53,9 @@ class UIHarness {
   void touchUp(Point p);
   // Cancels the touch in progress (as when the window loses the mouse grab).
   void touchCancel();
-  // A press and release at `p`; the tap count is what the views and recognisers see (a second
-  // tap on the same place within the double-tap time counts 2 on its own, so tests that tap
-  // twice get separate single taps unless they ask for more).
+  // A press and release at `p` with the tap count the views and recognisers see. Tests that
+  // tap twice get two single taps unless they ask for more; 0 counts as a real mouse does
+  // (quick taps on one place count up).
   void tap(Point p, int tapCount = 1);
   // Taps the middle of `view`.
   void tapView(const View& view);

@@ -33,6 +33,7 @@ void ScreenWindow::paintEvent(QPaintEvent*) {
 }
 
 bool ScreenWindow::event(QEvent* e) {
+  if (owner_->closing) return QRasterWindow::event(e);
   TouchRouter& router = owner_->router();
   switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -118,6 +119,8 @@ WindowBackend::WindowBackend(Window* window, float scale)
 }
 
 WindowBackend::~WindowBackend() {
+  closing = true;
+  qwindow_.reset();
   auto& all = backends();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }

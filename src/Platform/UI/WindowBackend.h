@@ -65,6 +65,9 @@ class WindowBackend {
   std::unique_ptr<ScreenWindow> qwindow_;
   TouchRouter router_;
   bool updatePending_ = false;
+
+ public:
+  bool closing = false;  // set while the Qt window is being destroyed
 };
 
 }  // namespace vx
