@@ -24,9 +24,10 @@
 namespace vx {
 
 void ensureFontSupport() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (QCoreApplication::instance()) return;
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  // Checked on every call: an application object made elsewhere may have come and gone.
+  if (!QCoreApplication::instance()) {
     // Without a display the toolkit still renders text through its offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -36,7 +37,7 @@ void ensureFontSupport() {
     static char name[] = "verbalux";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);  // lives as long as the process
-  });
+  }
   JTCheckText(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr,
               "fonts need a QGuiApplication");
 }
