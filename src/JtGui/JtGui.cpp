@@ -1,6 +1,8 @@
 #include "JtGui/JtGui.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "JtGui/ColorSelector.h"
 #include "Platform/UI/ImageNamed.h"
@@ -13,6 +15,18 @@ namespace {
 vx::Painter canvas(vx::Size size, float scale) {
   return vx::Painter(static_cast<int>(std::ceil(size.w * scale - 1e-3f)),
                      static_cast<int>(std::ceil(size.h * scale - 1e-3f)), scale);
+}
+
+// The same pixels in a fresh image. Masks read from "@2x" files arrive with a device pixel
+// ratio from the toolkit's image reader that the mask fill draws at half size; a plain copy
+// draws the same from every file.
+vx::ImageRef plainCopy(const vx::Image& image) {
+  const int w = image.pixelWidth(), h = image.pixelHeight();
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) pixels[static_cast<std::size_t>(y) * w + x] = image.pixel(x, y);
+  return vx::Image::createWithPixels(w, h, vx::PixelFormat::ARGB32, pixels.data(), w * 4,
+                                     image.scale(), image.orientation());
 }
 
 }  // namespace
@@ -59,8 +73,10 @@ vx::ImageRef JtGui::iconWithAlphaMask(const vx::Image& mask, vx::Color color, fl
   const float height = k + size.h + std::ceil(o);
   float scale = mainScreenScale();
   vx::Painter painter = canvas({size.w, height}, scale);
-  if (d != 0) painter.fillImageMask(mask, {0, o, size.w, size.h}, shadowColor);
-  painter.fillImageMask(mask, {0, k, size.w, size.h}, color);
+  vx::ImageRef shape = plainCopy(mask);
+  if (!shape) return nullptr;
+  if (d != 0) painter.fillImageMask(*shape, {0, o, size.w, size.h}, shadowColor);
+  painter.fillImageMask(*shape, {0, k, size.w, size.h}, color);
   vx::ImageRef image = painter.image();
   return image ? image->withScaleAndOrientation(scale, vx::ImageOrientation::Up) : nullptr;
 }

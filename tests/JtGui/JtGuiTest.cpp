@@ -148,3 +148,31 @@ TEST(JtGui, BarsPassTouchesOnToTheirButtons) {
   EXPECT_EQ(infoTaps, 1);
   EXPECT_EQ(wordTaps, 1);
 }
+
+// Masks come from the resource files (a "@2x" file on a scale-2 screen); the coloured icon must
+// have exactly the mask's shape, whichever file was read.
+TEST(JtGui, IconsFromResourceMasksKeepTheMasksShape) {
+  for (float scale : {1.0f, 2.0f}) {
+    vx::test::UIHarness ui(scale);
+    vx::Screen::setScale(scale);
+    vx::clearImageCache();
+    for (const char* name : {"icon_close_g", "icon_crop_4-3_g", "icon_info_g"}) {
+      SCOPED_TRACE(testing::Message() << name << " at scale " << scale);
+      vx::ImageRef mask = vx::imageNamed(name);
+      ASSERT_TRUE(mask);
+      vx::ImageRef icon =
+          JtGui::iconWithAlphaMask(*mask, vx::Color::white(), 0, vx::Color::black());
+      ASSERT_TRUE(icon);
+      ASSERT_EQ(icon->size(), mask->size());
+      const float step = 1 / scale;
+      int differing = 0;
+      for (float y = step / 2; y < mask->size().h; y += step)
+        for (float x = step / 2; x < mask->size().w; x += step) {
+          int a = int(vx::test::pixelAt(*icon, {x, y}) >> 24);
+          int m = int(vx::test::pixelAt(*mask, {x, y}) >> 24);
+          if (std::abs(a - m) > 8) differing++;
+        }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}

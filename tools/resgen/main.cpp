@@ -748,6 +748,26 @@ std::vector<Resource> resources() {
       p.drawEllipse(c + d, 1.7, 1.7);
   });
 
+  // The toolbar glyphs are drawn on a 32-point grid and shrunk to their place: header icons
+  // about the middle, footer icons toward the top so the label below them keeps clear.
+  auto shrink = [](Draw draw, double factor, QPointF anchor) {
+    return [draw, factor, anchor](QPainter& p, QSizeF s) {
+      p.save();
+      p.translate(anchor);
+      p.scale(factor, factor);
+      p.translate(-anchor);
+      draw(p, s);
+      p.restore();
+    };
+  };
+  for (Resource& res : list) {
+    if (res.name == "icon_import_cam_g" || res.name == "icon_import_photo_g" ||
+        res.name == "icon_share_g" || res.name == "icon_info_g")
+      res.draw = shrink(res.draw, 0.86, QPointF(16, 16));
+    if (res.name == "icon_crop_g" || res.name == "icon_text_g" || res.name == "icon_style_g" ||
+        res.name == "icon_param_g")
+      res.draw = shrink(res.draw, 0.8, QPointF(16, 2));
+  }
   return list;
 }
 

@@ -157,7 +157,7 @@ std::shared_ptr<MenuView> buildPresetPanel() {
   panel->addSubview(presets);
   const char* names[] = {"Classic Color", "Classic Gray", "Comic",   "Black Label",
                          "Howling",       "Prankzter",    "Romance", "Blocky"};
-  for (int i = 0; i < 8; i++) {
+  for (int i = 0; i < 7; i++) {  // the eighth place shows a custom slot
     auto b = MenuView::buttonWithStyle(3, vx::ImageRef{}, {0, 0}, names[i], {0, 28});
     b->iconView()->setImage(named("preset_0" + std::to_string(i)));
     b->setIconViewOffset({0, -7});
