@@ -64,6 +64,7 @@ TEST(JTStamperLog, StepsCountColumnsTimesSizes) {
 // start (mirrored when flipped), none closer than 4 to refShift; a narrow word lets the scan
 // go on in the same row with refShift at the placed shift.
 TEST(JTStamperLog, FirstRowFollowsTheRandomDraws) {
+  EXPECT_EQ(Lcg(1).state, 1103527590u);  // the first state of seed 1
   JTImage* src = uniformSource(400, 100);
   JTImage* block = drawBlock(16, 18, 3);  // cropped 20 x 22, base gray stamp 10 x 11
   const uint32_t seeds[] = {1, 2, 3, 1000, 0xDEADBEEFu, 4242, 77777};
@@ -252,6 +253,95 @@ TEST_P(Placement, SameInputsAndSeedGiveTheSameLogAndPictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, Placement, ::testing::ValuesIn(kScenarios));
+
+// A horizontal ramp has no edges but uneven lightness: with tolerance 0 only words of gray
+// width or height 8 or less, which skip the evenness test, can be placed.
+TEST(JTStamperLog, EvennessIsTestedAboveEightByEight) {
+  JTImage* ramp = JTImageCreate(256, 128, JTImageTypeXRGB32);
+  for (int y = 0; y < ramp->h; y++)
+    for (int x = 0; x < ramp->w; x++)
+      JTImageRow32(ramp, y)[x] = static_cast<uint32_t>(x) * 0x010101u;
+  struct Case {
+    int inkW, inkH;  // cropped stamp = ink + 4, base gray stamp half of that
+    int tolerance;
+    bool placedAtSize0;
+  } cases[] = {{76, 13, 0, true},     // 40 x 8
+               {13, 76, 0, true},     // 8 x 40
+               {14, 14, 0, false},    // 9 x 9
+               {76, 14, 0, false},    // 40 x 9
+               {14, 14, 255, true}};  // 9 x 9, any spread allowed
+  for (const Case& c : cases) {
+    StamperInputs in;
+    in.source = ramp;
+    in.words = {drawBlock(c.inkW, c.inkH, 3)};
+    in.tolerance = c.tolerance;
+    JTStamper* sr = makeStamper(in);
+    JTStamperComputeLog(sr);
+    ASSERT_EQ(JTBinImageHasNoSetBit(sr->edgeImg), 1);
+    const JTImage* g = sr->grayStamps[0];
+    EXPECT_EQ(g->w, (c.inkW + 4) / 2);
+    EXPECT_EQ(g->h, (c.inkH + 4) / 2);
+    int atSize0 = 0;
+    for (uint32_t i = 0; i < sr->currLogIndex; i++) {
+      const Entry e = decodeEntry(sr->log[i]);
+      atSize0 += e.size == 0;
+      const JTImage* eg = sr->grayStamps[e.size];
+      if (c.tolerance == 0) EXPECT_TRUE(eg->w <= 8 || eg->h <= 8) << "size " << e.size;
+    }
+    EXPECT_EQ(atSize0 > 0, c.placedAtSize0) << g->w << " x " << g->h;
+    JTStamperFree(sr);
+    releaseAll(in.words);
+  }
+  JTImageRelease(ramp);
+}
+
+// Which edge pixels the small sizes may take, per edge mode; counted on a photo full of edges.
+TEST(JTStamperLog, EdgeReleaseFreesEdgesForTheSmallestSizes) {
+  JTImage* src = photoScaledTo("path.jpg", 256, 192);
+  for (uint8_t mode : {0, 1, 2}) {
+    StamperInputs in;
+    in.source = src;
+    in.words = makeWords(3, 8);
+    in.edgeMode = mode;
+    JTStamper* sr = makeStamper(in);
+    JTStamperComputeLog(sr);
+    const std::vector<uint8_t> edges = naiveEdgeMask(src, in.edgeThreshold);
+    // Edge pixels under words' ink of each size: in the one-pixel checkerboard, in the pairs
+    // pattern only, and in neither.
+    int p1[20] = {}, p2only[20] = {}, rest[20] = {};
+    for (uint32_t i = 0; i < sr->currLogIndex; i++) {
+      const Entry e = decodeEntry(sr->log[i]);
+      const JTImage* g = sr->grayStamps[e.stamp * 128 + e.size];
+      const std::vector<uint8_t> mask = naiveBinStamp(g, 0);
+      for (int y = 0; y < g->h; y++)
+        for (int x = 0; x < g->w; x++) {
+          const int X = e.x + x, Y = e.y + y;
+          if (!mask[y * g->w + x] || !edges[Y * src->w + X]) continue;
+          const bool a = ((X + Y) & 1) == 0, b = ((X & 2) == 0) == ((Y & 1) == 0);
+          (a ? p1 : b ? p2only : rest)[e.size]++;
+        }
+    }
+    for (int s = 0; s < 17; s++) EXPECT_EQ(p1[s] + p2only[s] + rest[s], 0) << "size " << s;
+    if (mode == 0) {
+      EXPECT_GT(p1[17], 0);
+      EXPECT_EQ(p2only[17] + rest[17], 0);
+      EXPECT_GT(p2only[18], 0);
+      EXPECT_EQ(rest[18], 0);
+      EXPECT_GT(rest[19], 0);
+    } else if (mode == 1) {
+      EXPECT_EQ(p1[17] + p2only[17] + rest[17], 0);
+      EXPECT_GT(p1[18], 0);
+      EXPECT_EQ(p2only[18] + rest[18], 0);
+      EXPECT_GT(p2only[19], 0);
+      EXPECT_EQ(rest[19], 0);
+    } else {
+      for (int s = 17; s < 20; s++) EXPECT_EQ(p1[s] + p2only[s] + rest[s], 0) << "size " << s;
+    }
+    JTStamperFree(sr);
+    releaseAll(in.words);
+  }
+  JTImageRelease(src);
+}
 
 // Guards against any change of the placement: the log of one small scenario, pinned.
 TEST(JTStamperLog, PinnedChecksum) {
