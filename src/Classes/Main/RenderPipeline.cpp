@@ -271,6 +271,9 @@ void RenderPipeline::randomizeWords(const std::vector<std::string>& words,
 
 ImageRef RenderPipeline::resultImage() {
   if (!stamper_ || !stamper_->srcImg || stamper_->numStamps == 0) return nullptr;
+  // The renderer stops on an empty log; a source too small for any word has nothing to show.
+  if (stamper_->currSizeIndex < JTSTAMPS_NUM_STAMP_SIZES) JTStamperComputeLog(stamper_);
+  if (stamper_->currLogIndex == 0) return nullptr;
   JTImage* full =
       JTImageCreate(2 * stamper_->srcImg->w, 2 * stamper_->srcImg->h, JTImageTypeXRGB32);
   JTStamperRenderFullRes(stamper_, full);
