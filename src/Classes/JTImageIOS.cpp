@@ -34,8 +34,8 @@ JTImage* createJTImageWithType(const vx::Image& image, uint32_t type) {
   const float s = image.scale();
   const vx::ImageOrientation tag = image.orientation();
   const bool turned = tag == vx::ImageOrientation::Left || tag == vx::ImageOrientation::Right;
-  int w = static_cast<int>(s * image.pixelWidth());
-  int h = static_cast<int>(s * image.pixelHeight());
+  int w = vx::clampToInt(s * image.pixelWidth());
+  int h = vx::clampToInt(s * image.pixelHeight());
   if (turned) std::swap(w, h);
   if (w <= 0 || h <= 0) return nullptr;
 

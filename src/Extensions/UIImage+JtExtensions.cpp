@@ -35,12 +35,12 @@ vx::ImageRef imageWithSize(const vx::Image& image, vx::Size size, vx::Rect cropR
   const int sw = image.pixelWidth(), sh = image.pixelHeight();
 
   // Integral in pixels: origin rounded down, far edges rounded up.
-  const int X = static_cast<int>(std::floor(cropRect.x * s));
-  const int Y = static_cast<int>(std::floor(cropRect.y * s));
-  const int W = static_cast<int>(std::ceil((cropRect.x + cropRect.w) * s)) - X;
-  const int H = static_cast<int>(std::ceil((cropRect.y + cropRect.h) * s)) - Y;
+  const int X = vx::clampToInt(std::floor(cropRect.x * s));
+  const int Y = vx::clampToInt(std::floor(cropRect.y * s));
+  const int W = vx::clampToInt(std::ceil((cropRect.x + cropRect.w) * s)) - X;
+  const int H = vx::clampToInt(std::ceil((cropRect.y + cropRect.h) * s)) - Y;
 
-  const int ow = static_cast<int>(size.w * s), oh = static_cast<int>(size.h * s);
+  const int ow = vx::clampToInt(size.w * s), oh = vx::clampToInt(size.h * s);
   if (ow <= 0 || oh <= 0) return nullptr;
   const PixelFormat format = outputFormat(image);
 
@@ -51,15 +51,15 @@ vx::ImageRef imageWithSize(const vx::Image& image, vx::Size size, vx::Rect cropR
       stored = {float(X), float(Y), float(W), float(H)};
       break;
     case ImageOrientation::Down:
-      stored = {float(sw - X - W), float(sh - Y - H), float(W), float(H)};
+      stored = {float(sw) - X - W, float(sh) - Y - H, float(W), float(H)};
       turn = ImageOrientation::Down;
       break;
     case ImageOrientation::Left:
-      stored = {float(sw - Y - H), float(X), float(H), float(W)};
+      stored = {float(sw) - Y - H, float(X), float(H), float(W)};
       turn = ImageOrientation::Left;
       break;
     case ImageOrientation::Right:
-      stored = {float(Y), float(sh - X - W), float(H), float(W)};
+      stored = {float(Y), float(sh) - X - W, float(H), float(W)};
       turn = ImageOrientation::Right;
       break;
     default:  // mirrored: nothing is drawn
@@ -92,8 +92,8 @@ vx::ImageRef imageWithBoundingSize(const vx::Image& image, vx::Size box) {
 vx::ImageRef imageScaledWithAmount(const vx::Image& image, float amount, vx::Point /*center*/) {
   // The new bitmap keeps the source's row length, so it cannot grow.
   if (!(amount > 0) || amount > 1) return nullptr;
-  const int w = static_cast<int>(std::lroundf(image.pixelWidth() * amount));
-  const int h = static_cast<int>(std::lroundf(image.pixelHeight() * amount));
+  const int w = vx::clampToInt(std::round(image.pixelWidth() * amount));
+  const int h = vx::clampToInt(std::round(image.pixelHeight() * amount));
   vx::ImageRef scaled =
       image.resampledStored({0, 0, float(image.pixelWidth()), float(image.pixelHeight())}, w, h);
   vx::ImageRef out = scaled ? scaled->convertedTo(outputFormat(image)) : nullptr;

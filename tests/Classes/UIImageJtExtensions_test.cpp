@@ -108,6 +108,9 @@ TEST(ImageWithSizeTest, RectangleBeyondThePhotoReadsOnlyThePhoto) {
       for (int x = 0; x < 20; ++x) ASSERT_EQ(out->pixel(x, y), 0xff00c000u) << x << "," << y;
   }
   vx::ImageRef src = vx::Image::createFilled(16, 12, 0xff00c000u);
+  // Rectangles no one would draw give no picture or an empty one, never a crash.
+  for (Rect wild : {Rect{NAN, 0, 4, 4}, Rect{-1e30f, -1e30f, 2e30f, 2e30f}, Rect{4, 4, -3, -3}})
+    if (vx::ImageRef out = imageWithSize(*src, {4, 4}, wild)) EXPECT_EQ(out->pixelWidth(), 4);
   vx::ImageRef outside = imageWithSize(*src, {4, 4}, {100, 100, 4, 4});
   ASSERT_TRUE(outside);
   EXPECT_EQ(outside->pixel(1, 1) & 0xffffffu, 0u) << "wholly outside: nothing drawn";

@@ -35,6 +35,16 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A float in pixels to an int as a C cast truncates it, but defined for every input: NaN gives
+// 0 and values beyond +/-2^29 are clamped, so sums and differences of two stay in range.
+inline int clampToInt(double v) {
+  if (!(v == v)) return 0;
+  constexpr double kLimit = 536870912.0;
+  if (v > kLimit) return static_cast<int>(kLimit);
+  if (v < -kLimit) return -static_cast<int>(kLimit);
+  return static_cast<int>(v);
+}
+
 struct EdgeInsets {
   float top = 0, left = 0, bottom = 0, right = 0;
   friend bool operator==(const EdgeInsets&, const EdgeInsets&) = default;

@@ -138,10 +138,10 @@ std::uint32_t Image::displayPixel(int dx, int dy) const {
 
 ImageRef Image::croppedStored(Rect r) const {
   const QImage& img = data_->image;
-  const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
-  const int x1 = std::min(img.width(), static_cast<int>(std::ceil(r.x + r.w)));
-  const int y1 = std::min(img.height(), static_cast<int>(std::ceil(r.y + r.h)));
+  const int x0 = std::max(0, vx::clampToInt(std::floor(r.x)));
+  const int y0 = std::max(0, vx::clampToInt(std::floor(r.y)));
+  const int x1 = std::min(img.width(), vx::clampToInt(std::ceil(r.x + r.w)));
+  const int y1 = std::min(img.height(), vx::clampToInt(std::ceil(r.y + r.h)));
   if (x1 <= x0 || y1 <= y0) return nullptr;
   return qt::makeImage(img.copy(x0, y0, x1 - x0, y1 - y0));
 }
@@ -149,10 +149,10 @@ ImageRef Image::croppedStored(Rect r) const {
 ImageRef Image::resampledStored(Rect src, int w, int h, InterpolationQuality quality) const {
   const QImage& img = data_->image;
   if (w <= 0 || h <= 0) return nullptr;
-  const int x0 = std::max(0, static_cast<int>(std::floor(src.x)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(src.y)));
-  const int x1 = std::min(img.width(), static_cast<int>(std::ceil(src.x + src.w)));
-  const int y1 = std::min(img.height(), static_cast<int>(std::ceil(src.y + src.h)));
+  const int x0 = std::max(0, vx::clampToInt(std::floor(src.x)));
+  const int y0 = std::max(0, vx::clampToInt(std::floor(src.y)));
+  const int x1 = std::min(img.width(), vx::clampToInt(std::ceil(src.x + src.w)));
+  const int y1 = std::min(img.height(), vx::clampToInt(std::ceil(src.y + src.h)));
   if (x1 <= x0 || y1 <= y0) return nullptr;
   // A view of the part over the image's own memory: no copy, and no pixel outside it is seen.
   const QImage part(img.constBits() + static_cast<qsizetype>(y0) * img.bytesPerLine() +
