@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Extensions/GeometryHelpers.h"
+#include "Platform/UI/Screen.h"
 
 namespace vx {
 static std::ostream& operator<<(std::ostream& os, const Rect& r) {
@@ -77,4 +78,24 @@ TEST(GeometryHelpers, FitInsideCenteredRoundsEveryComponentToWholePoints) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CGRectFitInsideCentered(c.size, c.rect), c.out) << c.size << " in " << c.rect;
+}
+
+// The forms without a scale use the main screen's.
+TEST(GeometryHelpers, ScaleFreeFormsFollowTheMainScreen) {
+  const float saved = vx::Screen::scale();
+  struct Case {
+    float scale;
+    vx::Rect aligned, centred;
+  } cases[] = {
+      {2, {10.5f, 5.5f, 4, 4}, {11, 16.5f, 20, 10}},
+      {1, {10, 6, 4, 4}, {11, 16, 20, 10}},
+  };
+  for (const Case& c : cases) {
+    vx::Screen::setScale(c.scale);
+    EXPECT_EQ(CGRectMovePixelAligned(10.3f, 5.7f, 4, 4), c.aligned);
+    EXPECT_EQ(CGRectPixelAlignOrigin(10.3f, 5.7f, 4, 4), c.aligned);
+    EXPECT_EQ(CGRectMoveSizeToCenterPixelAligned({0, 0, 42, 42}, {20, 10}, {0, 0.3f}), c.centred);
+    EXPECT_EQ(CGRectMoveWHToCenterPixelAligned({0, 0, 42, 42}, 20, 10, {0, 0.3f}), c.centred);
+  }
+  vx::Screen::setScale(saved);
 }

@@ -53,11 +53,14 @@ TEST(JtGui, IconWithAlphaMaskPlacesTheShadowByItsOffset) {
       EXPECT_TRUE(isRed(vx::test::pixelAt(*icon, {10, c.shadowTop + 20 - half - 1})));
     } else if (c.offset < 0) {
       EXPECT_TRUE(isBlue(vx::test::pixelAt(*icon, {10, c.shadowTop + half})));
-      if (c.shadowTop > 0) EXPECT_TRUE(isClear(vx::test::pixelAt(*icon, {10, half})));
+      if (c.shadowTop > 0) {
+        EXPECT_TRUE(isClear(vx::test::pixelAt(*icon, {10, half})));
+      }
     }
     // The rows below the icon and its shadow are empty.
-    if (c.height > c.iconTop + 20 && c.offset < 0)
+    if (c.height > c.iconTop + 20 && c.offset < 0) {
       EXPECT_TRUE(isClear(vx::test::pixelAt(*icon, {10, c.height - half})));
+    }
   }
 }
 
