@@ -163,6 +163,8 @@ void Painter::drawLine(Point a, Point b, const Color& color, float lineWidth, bo
 }
 
 void Painter::drawImage(const Image& image, Rect dst) {
+  // Tagged images are turned upright first: an exact copy, where a rotating painter would
+  // blend neighbouring pixels.
   ImageRef keep;
   QImage img = displayBitmap(image, keep);
   if (img.isNull() || dst.w <= 0 || dst.h <= 0) return;

@@ -18,8 +18,8 @@ namespace vx {
 namespace {
 
 std::vector<WindowBackend*>& backends() {
-  static std::vector<WindowBackend*> all;
-  return all;
+  static auto* all = new std::vector<WindowBackend*>;  // views may die during exit
+  return *all;
 }
 
 }  // namespace

@@ -178,3 +178,26 @@ TEST(LabelTest, SizesToItsTextAndDrawsTheShadowOffset) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(PainterTest, OrientationTagsTurnTheDrawnImage) {
+  // 3 x 2 stored pixels, all different.
+  const std::uint32_t px[6] = {0xFF100000, 0xFF200000, 0xFF300000,
+                               0xFF400000, 0xFF500000, 0xFF600000};
+  for (ImageOrientation o : {ImageOrientation::Up, ImageOrientation::Down, ImageOrientation::Left,
+                             ImageOrientation::Right}) {
+    ImageRef img = Image::createWithPixels(3, 2, PixelFormat::ARGB32, px, 12, 1, o);
+    Size s = img->size();
+    Painter p(int(s.w), int(s.h), 1);
+    p.drawImage(*img, {0, 0, s.w, s.h});
+    ImageRef out = p.image();
+    for (int y = 0; y < int(s.h); ++y)
+      for (int x = 0; x < int(s.w); ++x)
+        EXPECT_EQ(out->pixel(x, y), img->displayPixel(x, y)) << int(o) << " at " << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace vx
