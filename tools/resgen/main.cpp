@@ -265,22 +265,32 @@ void drawThumbnail(QPainter& p, QSizeF s, const ThumbStyle& st, unsigned seed) {
                    c);
       }
   }
-  // Words: rows of rounded bars, larger ones first, coloured by the scene under them.
+  // Words: rows of words made of letter blocks, coloured by the scene under them. Rows mix a
+  // few large words with many small ones, as the mosaic does.
   Lcg rng{seed};
-  double y = card.top() + 2;
-  while (y < card.bottom() - 2) {
-    double h = (2.2 + rng.unit() * 4.5) * st.blockScale;
-    double x = card.left() + 1.5 + rng.unit() * 2;
+  double y = card.top() + 1.5;
+  while (y < card.bottom() - 1.5) {
+    double h = (1.8 + rng.unit() * rng.unit() * 6.5) * st.blockScale;
+    double x = card.left() + 1 + rng.unit() * 2;
     while (x < card.right() - 2) {
-      double w = (h * (1.6 + rng.unit() * 2.6)) / std::sqrt(st.blockScale);
-      QRectF word(x, y, std::min(w, card.right() - 1.5 - x), h);
+      int letters = 2 + int(rng.unit() * 5);
+      double letterW = h * (0.55 + rng.unit() * 0.15) / std::sqrt(st.blockScale);
+      double gap = std::max(0.25, h * 0.1);
+      double w = letters * letterW + (letters - 1) * gap;
+      QRectF word(x, y, std::min(w, card.right() - 1 - x), h);
       QColor c = sceneColor((word.center().x() - card.left()) / card.width(),
                             (word.center().y() - card.top()) / card.height());
       p.setBrush(styledWord(c, st));
-      p.drawRoundedRect(word, h * 0.22, h * 0.22);
-      x += w + 1.0 + rng.unit() * 1.2;
+      for (int i = 0; i < letters; i++) {
+        double lx = x + i * (letterW + gap);
+        if (lx + letterW > word.right()) break;
+        // Some letters rise above the others, like capitals and ascenders.
+        double top = rng.unit() < 0.3 ? 0 : h * 0.25;
+        p.drawRoundedRect(QRectF(lx, y + top, letterW, h - top), letterW * 0.25, letterW * 0.25);
+      }
+      x += w + gap * 2.5 + rng.unit();
     }
-    y += h + 0.9;
+    y += h + 0.7;
   }
   p.restore();
   p.setBrush(Qt::NoBrush);
