@@ -21,6 +21,7 @@
 #include "Classes/Main/RenderPipeline.h"
 #include "Classes/Presets/VerbaluxPreset.h"
 #include "Classes/VerbaluxAppDelegate.h"
+#include "Extensions/GeometryHelpers.h"
 #include "JTCore/JTCheck.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Date.h"
@@ -30,6 +31,7 @@
 #include "Platform/Foundation/WorkQueue.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/ImageCodecs.h"
+#include "Platform/UI/Screen.h"
 #include "WordController/WordController.h"
 
 extern char** environ;
@@ -258,6 +260,23 @@ ImageRef withoutMirroredTag(const ImageRef& photo) {
   return Image::createWithPixels(dw, dh, PixelFormat::ARGB32, px.data(), dw * 4, photo->scale());
 }
 
+// The crop frame lies over the photo as the main screen shows it, so that crop rectangles and
+// picture sizes come out as in the application: the photo's display copy (fitted into the
+// screen's pixels, whole pixels) fitted into the photo view's picture area, (16, 72, 288, 336)
+// of the 320 x 480 point screen.
+Size cropFrameBoundsFor(const Image& photo) {
+  const float screenScale = Screen::scale();
+  const Size box{Screen::kWidth * screenScale, Screen::kHeight * screenScale};
+  const Size size = photo.size();
+  const float aspect = size.w / size.h;
+  const Size fit =
+      aspect > box.w / box.h ? Size{box.w, box.w / aspect} : Size{box.h * aspect, box.h};
+  const float s = photo.scale();
+  const Size copy{static_cast<float>(clampToInt(fit.w * s)) / s,
+                  static_cast<float>(clampToInt(fit.h * s)) / s};
+  return CGRectFitInsideCentered(copy, {16, 72, 288, 336}).size();
+}
+
 bool hasPngExtension(const std::string& path) {
   return lower(std::filesystem::path(path).extension().string()) == ".png";
 }
@@ -365,7 +384,7 @@ class Renderer {
 
   // The photo view resets the crop frame for every new photo; then the crop options apply.
   void installPhoto(const ImageRef& photo) {
-    frame_.setBoundsSize(photo->size());
+    frame_.setBoundsSize(cropFrameBoundsFor(*photo));
     frame_.resetCrop();
     if (s_.cropMode) frame_.setCropMode(*s_.cropMode);
     if (s_.cropRect) frame_.setCropRect(*s_.cropRect);
