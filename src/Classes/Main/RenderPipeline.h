@@ -121,7 +121,8 @@ class RenderPipeline {
                              std::vector<std::string>* toWords, std::vector<int>* toFonts,
                              uint32_t timeValue);
 
-  // The three image providers of the share screen (any thread, nothing else running).
+  // The three image providers of the share screen (any thread, nothing else running; the
+  // caller marks the render as in flight around them, as for a preview).
   // The finished picture at twice the preview's width and height; null before any render.
   ImageRef resultImage();
   // The photo as held.
