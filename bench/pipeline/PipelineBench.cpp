@@ -120,6 +120,7 @@ void BM_WholeJobInProcess(benchmark::State& state) {
   state.counters["preview_ms"] = preview / n;
   state.counters["fullres_ms"] = fullres / n;
   state.counters["encode_ms"] = encode / n;
+  state.counters["photo_MP_per_s"] = benchmark::Counter(12.0 * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeJobInProcess)->Unit(benchmark::kMillisecond)->MinTime(3);
 
