@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -307,6 +308,40 @@ bool fitsAt(const JTBinImage* coverage, const JTBinImage* b, int32_t col, int32_
   return true;
 }
 
+// The fast path of the fit test, for binary stamps one word wide: bit s of the result is set
+// when the stamp shifted by s meets a set coverage bit (the same answer as fitsAt on the
+// shifted copy). One pass over the stamp's rows answers all 32 shifts, without the branch per
+// shift that dominates the small sizes.
+uint32_t collidingShifts(const JTBinImage* coverage, const JTBinImage* bin, int32_t col,
+                         int32_t y) {
+  const bool hasNext = col + 1 < coverage->uintsPerRow;
+  uint32_t colliding = 0;
+  for (int32_t r = 0; r < bin->h; r++) {
+    uint32_t ink = binRow(bin, r)[0];
+    if (!ink) continue;
+    const uint32_t* cov = binRow(coverage, y + r) + col;
+    // Shifts reaching past the last word fail the width test before the fit test is asked.
+    const uint64_t window = cov[0] | (hasNext ? static_cast<uint64_t>(cov[1]) << 32 : 0);
+    while (ink) {
+      // A run of ink bits a .. a + len - 1 meets a coverage bit for shift s when any of the
+      // window's bits s + a .. s + a + len - 1 is set: smear the window over the run.
+      const int32_t a = std::countr_zero(ink);
+      const int32_t len = std::countr_one(ink >> a);
+      uint64_t smeared = window >> a;
+      for (int32_t span = 1; span < len;) {
+        const int32_t step = span < len - span ? span : len - span;
+        smeared |= smeared >> step;
+        span += step;
+      }
+      colliding |= static_cast<uint32_t>(smeared);
+      ink &= len + a >= 32 ? (a == 0 ? 0u : (1u << a) - 1u) : ~(((1u << len) - 1u) << a);
+    }
+  }
+  return colliding;
+}
+
+bool gPlainFitTest = false;
+
 void markAt(JTBinImage* coverage, const JTBinImage* b, int32_t col, int32_t y) {
   const int32_t words = b->uintsPerRow;
   for (int32_t r = 0; r < b->h; r++) {
@@ -380,6 +415,104 @@ bool placeWord(JTStamper* sr, int32_t si, const JTBinImage* b, int32_t x, int32_
       colour | index << 24 | static_cast<uint64_t>(x) << 40 | static_cast<uint64_t>(y) << 52;
   sr->currLogIndex++;
   return sr->currLogIndex < kLogCapacity;
+}
+
+// One word offered at the shifts of one row of the current column.
+struct WordInRow {
+  int32_t si;
+  int32_t x0;
+  int32_t gw, gh;
+  int32_t start;
+  bool flip;
+  int32_t shiftStride;
+  int32_t minShiftDistance;
+
+  int32_t shiftAt(int32_t k) const {
+    const int32_t shift = (k + start) % 32;
+    return flip ? 31 - shift : shift;
+  }
+};
+
+enum class RowOutcome {
+  kNextWord,  // offer the next candidate in this row
+  kLeftRow,   // a wide word was placed; y has moved down by 7/8 of its height
+  kLogFull,   // the log has just reached its capacity
+};
+
+// After a placement: a narrow word lets the same word be tried further along the row.
+RowOutcome afterPlacement(const WordInRow& w, int32_t shift, int32_t& y, int32_t& refShift) {
+  if (shift + w.gw <= 30) {
+    refShift = shift;
+    return RowOutcome::kNextWord;
+  }
+  y += (7 * w.gh) / 8;
+  return RowOutcome::kLeftRow;
+}
+
+// The reference: shifts in order, each tested against the coverage with its shifted copy.
+RowOutcome offerWordPlain(JTStamper* sr, const WordInRow& w, int32_t& y, int32_t& refShift,
+                          int32_t& lastStamp) {
+  const int32_t srcW = sr->srcImg->w;
+  const int32_t srcH = sr->srcImg->h;
+  for (int32_t k = 0; k <= 31; k += w.shiftStride) {
+    const int32_t shift = w.shiftAt(k);
+    const int32_t distance = shift > refShift ? shift - refShift : refShift - shift;
+    if (distance < w.minShiftDistance) continue;
+    const JTBinImage* b = sr->currBinStamps[w.si * kShifts + shift];
+    if (w.x0 + b->w > srcW || y + b->h > srcH) break;
+    if (!fitsAt(sr->currBinImg, b, sr->currCol, y)) continue;
+    const int32_t x = w.x0 + shift;
+    if (w.gw > 8 && w.gh > 8 && !lightnessEven(sr->intImg, x, y, w.gw, w.gh, sr->grayDiffTolerance))
+      continue;
+    if (!placeWord(sr, w.si, b, x, y, w.gw, w.gh)) return RowOutcome::kLogFull;
+    lastStamp = w.si;
+    const RowOutcome next = afterPlacement(w, shift, y, refShift);
+    if (next != RowOutcome::kNextWord) return next;
+  }
+  return RowOutcome::kNextWord;
+}
+
+// Bits lo to hi (0 <= lo <= hi <= 31) set.
+inline uint32_t bitRange(int32_t lo, int32_t hi) { return ((2u << hi) - 1u) & ~((1u << lo) - 1u); }
+
+// The same decisions as offerWordPlain for the sizes whose shifts are tried in plain order
+// (0, S, 2S, ...) and a binary stamp one word wide, taken with bit masks indexed by shift
+// instead of one branch per shift. The lowest set bit is the shift the plain loop reaches first.
+RowOutcome offerWordMasked(JTStamper* sr, const WordInRow& w, const JTBinImage* bin, int32_t& y,
+                           int32_t& refShift, int32_t& lastStamp) {
+  // The height test does not depend on the shift: failing it ends the word's row.
+  if (y + bin->h > sr->srcImg->h) return RowOutcome::kNextWord;
+  uint32_t untried = 0;
+  for (int32_t k = 0; k <= 31; k += w.shiftStride) untried |= 1u << k;
+  // Shifted copies are bin->w + shift wide; beyond maxShift they leave the source.
+  const int32_t maxShift = sr->srcImg->w - w.x0 - bin->w;
+  const uint32_t tooWide = maxShift >= 31 ? 0u : maxShift < 0 ? ~0u : ~bitRange(0, maxShift);
+  for (;;) {
+    // Recomputed after every placement: the coverage and refShift have changed.
+    const uint32_t fits = ~collidingShifts(sr->currBinImg, bin, sr->currCol, y);
+    const int32_t reach = w.minShiftDistance - 1;
+    const uint32_t tooClose = reach < 0 ? 0u
+                                        : bitRange(refShift - reach < 0 ? 0 : refShift - reach,
+                                                   refShift + reach > 31 ? 31 : refShift + reach);
+    for (;;) {
+      // The first shift past the distance test either ends the row (too wide) or is tried.
+      const uint32_t decisive = untried & ~tooClose & (tooWide | fits);
+      if (!decisive) return RowOutcome::kNextWord;
+      const int32_t shift = std::countr_zero(decisive);
+      untried &= ~bitRange(0, shift);
+      if ((tooWide >> shift) & 1) return RowOutcome::kNextWord;
+      const int32_t x = w.x0 + shift;
+      if (w.gw > 8 && w.gh > 8 &&
+          !lightnessEven(sr->intImg, x, y, w.gw, w.gh, sr->grayDiffTolerance))
+        continue;
+      if (!placeWord(sr, w.si, sr->currBinStamps[w.si * kShifts + shift], x, y, w.gw, w.gh))
+        return RowOutcome::kLogFull;
+      lastStamp = w.si;
+      const RowOutcome next = afterPlacement(w, shift, y, refShift);
+      if (next != RowOutcome::kNextWord) return next;
+      break;
+    }
+  }
 }
 
 int32_t __compute_log_step(JTStamper* sr) {
@@ -460,32 +593,13 @@ int32_t __compute_log_step(JTStamper* sr) {
           flip = (drawRandom() & 1) != 0;
           start = static_cast<int32_t>(drawRandom() % 31);
         }
-        bool leftRow = false;
-        for (int32_t k = 0; k <= 31; k += shiftStride) {
-          int32_t shift = (k + start) % 32;
-          if (flip) shift = 31 - shift;
-          const int32_t distance = shift > refShift ? shift - refShift : refShift - shift;
-          if (distance < minShiftDistance) continue;
-          const JTBinImage* b = sr->currBinStamps[si * kShifts + shift];
-          if (x0 + b->w > srcW || y + b->h > srcH) break;
-          if (!fitsAt(sr->currBinImg, b, sr->currCol, y)) continue;
-          const int32_t x = x0 + shift;
-          if (gw > 8 && gh > 8 && !lightnessEven(sr->intImg, x, y, gw, gh, sr->grayDiffTolerance))
-            continue;
-          if (!placeWord(sr, si, b, x, y, gw, gh)) {
-            logFull = true;
-            break;
-          }
-          lastStamp = si;
-          if (shift + gw <= 30) {
-            refShift = shift;
-            continue;
-          }
-          y += (7 * gh) / 8;
-          leftRow = true;
-          break;
-        }
-        if (leftRow || logFull) break;
+        WordInRow offer{si, x0, gw, gh, start, flip, shiftStride, minShiftDistance};
+        const JTBinImage* bin = sr->binStamps[si * kSlots + sizeIndex];
+        const RowOutcome outcome = !gPlainFitTest && !randomOrder && bin->uintsPerRow == 1
+                                       ? offerWordMasked(sr, offer, bin, y, refShift, lastStamp)
+                                       : offerWordPlain(sr, offer, y, refShift, lastStamp);
+        if (outcome == RowOutcome::kLogFull) logFull = true;
+        if (outcome != RowOutcome::kNextWord) break;
       }
       y += rowStep;
     }
@@ -728,6 +842,8 @@ void JTStamperComputeLog(JTStamper* sr) {
   while (__compute_log_step(sr) != 0) {
   }
 }
+
+void JTStamperSetPlainFitTest(int32_t plain) { gPlainFitTest = plain != 0; }
 
 int32_t JTStamperComputeLogStep(JTStamper* sr) {
   JTCheck(sr);

@@ -120,6 +120,10 @@ void JTStamperComputeLog(JTStamper* sr);
 // to do, 0 when the log is complete. For callers that want to report progress.
 int32_t JTStamperComputeLogStep(JTStamper* sr);
 
+// Selects the reference fit test (one AND per word, row and shift) instead of the collision
+// masks used for one-word binary stamps; both give the very same log. For tests and benchmarks.
+void JTStamperSetPlainFitTest(int32_t plain);
+
 // Draws the log into an XRGB32 image of the source's size, computing it first when empty.
 void JTStamperRender(JTStamper* stamper, JTImage* resultImg);
 // The same into an XRGB32 image of exactly twice the source's width and height.

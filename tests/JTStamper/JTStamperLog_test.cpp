@@ -252,6 +252,21 @@ TEST_P(Placement, SameInputsAndSeedGiveTheSameLogAndPictures) {
   JTStamperFree(b);
 }
 
+// The fit test's fast path (bit masks over all shifts of a one-word stamp) and the plain one
+// (one AND per word and shift) take the very same decisions.
+TEST_P(Placement, MaskedAndPlainFitTestsGiveTheSameLog) {
+  JTStamper* masked = makeStamper(in_);
+  JTStamperComputeLog(masked);
+  JTStamperSetPlainFitTest(1);
+  JTStamper* plain = makeStamper(in_);
+  JTStamperComputeLog(plain);
+  JTStamperSetPlainFitTest(0);
+  ASSERT_EQ(masked->currLogIndex, plain->currLogIndex);
+  EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0);
+  JTStamperFree(plain);
+  JTStamperFree(masked);
+}
+
 INSTANTIATE_TEST_SUITE_P(Photos, Placement, ::testing::ValuesIn(kScenarios));
 
 // A horizontal ramp has no edges but uneven lightness: with tolerance 0 only words of gray
@@ -286,7 +301,9 @@ TEST(JTStamperLog, EvennessIsTestedAboveEightByEight) {
       const Entry e = decodeEntry(sr->log[i]);
       atSize0 += e.size == 0;
       const JTImage* eg = sr->grayStamps[e.size];
-      if (c.tolerance == 0) EXPECT_TRUE(eg->w <= 8 || eg->h <= 8) << "size " << e.size;
+      if (c.tolerance == 0) {
+        EXPECT_TRUE(eg->w <= 8 || eg->h <= 8) << "size " << e.size;
+      }
     }
     EXPECT_EQ(atSize0 > 0, c.placedAtSize0) << g->w << " x " << g->h;
     JTStamperFree(sr);
@@ -355,6 +372,11 @@ TEST(JTStamperLog, PinnedChecksum) {
   JTStamperComputeLog(sr);
   // A change here means the placement, the stamp sizes or the image core's arithmetic moved.
   EXPECT_EQ(sr->currLogIndex, 576u);
+  EXPECT_EQ(logChecksum(sr), 10417112189132792825ull);
+  JTStamperSetPlainFitTest(1);
+  JTStamperSetSeed(sr, 1);
+  JTStamperComputeLog(sr);
+  JTStamperSetPlainFitTest(0);
   EXPECT_EQ(logChecksum(sr), 10417112189132792825ull);
   JTStamperFree(sr);
   releaseAll(in.words);

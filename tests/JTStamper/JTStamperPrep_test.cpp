@@ -146,7 +146,9 @@ TEST(JTStamperPrep, TheSmallestBaseStillHasTwentySizesOfAtLeastFourPixels) {
     ASSERT_NE(sr->binStamps[j], nullptr) << j;
     EXPECT_GE(g->w, 4);
     EXPECT_GE(g->h, 4);
-    if (j > 0) EXPECT_LE(g->w, sr->grayStamps[j - 1]->w);
+    if (j > 0) {
+      EXPECT_LE(g->w, sr->grayStamps[j - 1]->w);
+    }
   }
   JTStamperFree(sr);
   releaseAll(images);

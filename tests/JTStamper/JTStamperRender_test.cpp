@@ -241,7 +241,9 @@ TEST_F(Render, FullResolutionShowsTheSameWordsInTheSamePlaces) {
   }
   for (int y = 0; y < 300; y++)
     for (int x = 0; x < 400; x++)
-      if (JTImageRow32(full, y)[x] != 0) ASSERT_TRUE(inBox[y * 400 + x]) << x << "," << y;
+      if (JTImageRow32(full, y)[x] != 0) {
+        ASSERT_TRUE(inBox[y * 400 + x]) << x << "," << y;
+      }
   JTImageRelease(full);
   JTImageRelease(preview);
 }
