@@ -325,6 +325,9 @@ class Renderer {
       pipeline_.startWorker(std::move(r));
       runMainLoopUntil([&] { return finished; }, 1e9);
       firstRender_ = false;
+      // The source is cut: the full photo is not needed for the finished picture any more.
+      pipeline_.setOriginalImage(nullptr);
+      loaded.image.reset();
       if (!rendered) {
         *error = photoPath + ": no word fits into this photo at this size";
         return false;
