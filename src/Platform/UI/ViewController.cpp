@@ -2,6 +2,8 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 
@@ -31,6 +33,42 @@ void ViewController::setView(std::shared_ptr<View> view) {
   if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
   view_ = std::move(view);
   if (view_) view_->controller_ = this;
+}
+
+void ViewController::setTitle(std::string title) {
+  title_ = std::move(title);
+  if (navigationItem_) navigationItem_->setTitle(title_);
+}
+
+NavigationItem& ViewController::navigationItem() {
+  if (!navigationItem_) {
+    navigationItem_ = std::make_unique<NavigationItem>();
+    navigationItem_->setTitle(title_);
+  }
+  return *navigationItem_;
+}
+
+NavigationController* ViewController::navigationController() const {
+  for (ViewController* p = parent_; p; p = p->parent_)
+    if (auto* nav = dynamic_cast<NavigationController*>(p)) return nav;
+  return nullptr;
+}
+
+void ViewController::setEditing(bool editing, bool) {
+  editing_ = editing;
+  if (editButton_) {
+    editButton_->setTitle(editing ? "Done" : "Edit");
+    editButton_->setStyle(editing ? BarButtonStyle::Done : BarButtonStyle::Bordered);
+  }
+}
+
+std::shared_ptr<BarButtonItem> ViewController::editButtonItem() {
+  if (!editButton_) {
+    editButton_ = std::make_shared<BarButtonItem>(
+        editing_ ? "Done" : "Edit", editing_ ? BarButtonStyle::Done : BarButtonStyle::Bordered,
+        [this](BarButtonItem*) { setEditing(!editing_, true); });
+  }
+  return editButton_;
 }
 
 void ViewController::loadView() { setView(std::make_shared<View>(Screen::bounds())); }
@@ -65,7 +103,11 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
 void ViewController::dismissModalViewControllerAnimated(bool animated) {
   // Asked of the presented controller itself: its presenter takes it down.
   if (!presented_) {
-    if (presenting_) presenting_->dismissModalViewControllerAnimated(animated);
+    // Asked of a presented screen, or of a screen inside one (a navigation stack's).
+    if (presenting_)
+      presenting_->dismissModalViewControllerAnimated(animated);
+    else if (parent_)
+      parent_->dismissModalViewControllerAnimated(animated);
     return;
   }
   std::shared_ptr<ViewController> c = std::move(presented_);
