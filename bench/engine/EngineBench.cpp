@@ -95,6 +95,25 @@ void BM_ComputeLog(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeLog)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The reference fit test alone, for comparison with the bit-mask path above.
+void BM_ComputeLogPlainFitTest(benchmark::State& state) {
+  const PreviewSize s = sizeOf(state);
+  Words words;
+  JTImage* src = photoCut("kite.jpg", s);
+  JTStamper* sr = makeStamper(src, words);
+  JTStamperSetPlainFitTest(1);
+  for (auto _ : state) {
+    JTStamperSetSeed(sr, 12345);
+    JTStamperComputeLog(sr);
+  }
+  JTStamperSetPlainFitTest(0);
+  state.counters["words"] = sr->currLogIndex;
+  JTStamperFree(sr);
+  JTImageRelease(src);
+  setLabel(state);
+}
+BENCHMARK(BM_ComputeLogPlainFitTest)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 void BM_Render(benchmark::State& state) {
   const PreviewSize s = sizeOf(state);
   Words words;
