@@ -32,8 +32,8 @@ constexpr int32_t kShifts = JTSTAMPS_NUM_SHIFTS;
 constexpr uint32_t kLogCapacity = JTSTAMPS_MAX_LOG_ENTRIES;
 constexpr int32_t kMaxSourceSide = 4096;  // the log's 12-bit coordinate fields
 
-// Per size index: distance between tried shifts, row advance, passes, and whether the shift
-// order is drawn at random (which also enables the variety rule).
+// Per size index: distance between tried shifts, row advance and passes. Coarse for the large
+// sizes, fine for the smallest, which bounds the work and lets small words fill gaps.
 struct SizeParams {
   int32_t shiftStride;
   int32_t rowStep;
