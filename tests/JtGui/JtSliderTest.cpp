@@ -103,6 +103,15 @@ TEST(JtSlider, IconAndValueLabelPlacement) {
   EXPECT_EQ(slider->icon()->frame(), (vx::Rect{8, 12, 30, 15}));
   // Label in the right half: width 73, x = 147 - 73 - 8, y = round(18 - 7.5) + 1 = 12.
   EXPECT_EQ(slider->valueLabel()->frame(), (vx::Rect{66, 12, 73, 15}));
+
+  // The knob is centred on the value, its width truncated, the track's height.
+  auto picker = std::make_shared<JtSlider>(vx::Rect{8, 102, 306, 36});
+  picker->knob()->setImage(vx::Image::createFilled(49, 48, 0xFFFFFFFF, 2));  // 24.5 x 24
+  picker->setMaxValue(1);
+  picker->setValue(0.5f);
+  picker->layoutIfNeeded();
+  EXPECT_EQ(picker->knob()->frame(), (vx::Rect{141, 1, 24, 34}));
+  EXPECT_EQ(picker->valueLabel(), nullptr);
 }
 
 TEST(JtSlider, RangeChangesPushTheOtherEndAndClampTheValue) {
