@@ -248,6 +248,25 @@ void __create_gray_and_bin_stamps(JTStamper* sr) {
   __create_bin_stamps(sr, 0);
 }
 
+bool hasInk(const JTImage* img) {
+  for (int32_t y = 0; y < img->h; y++) {
+    const uint8_t* row = JTImageRow8(img, y);
+    for (int32_t x = 0; x < img->w; x++)
+      if (row[x]) return true;
+  }
+  return false;
+}
+
+// The word image cut to its ink with a border of 2. Cropping fills an image without ink with
+// 255 in place; such an image is cropped through a blank copy, so the caller's stays unchanged.
+JTImage* cropWordImage(JTImage* img) {
+  if (hasInk(img)) return JTImageCreateAutoCropped(img, 0, 2);
+  JTImage* blank = JTImageCreate(img->w, img->h, JTImageTypeValue8);
+  JTImage* cropped = JTImageCreateAutoCropped(blank, 0, 2);
+  JTImageRelease(blank);
+  return cropped;
+}
+
 void __create_src_gray_and_bin_stamps(JTStamper* sr, JTImage* const* stampImages,
                                       int32_t numStampImages) {
   JTCheck(sr->numStamps == 0);
@@ -270,7 +289,7 @@ void __create_src_gray_and_bin_stamps(JTStamper* sr, JTImage* const* stampImages
   for (int32_t k = 0; k < numStamps; k++) {
     const int32_t sortedIndex = static_cast<int32_t>(key[numStamps - 1 - k] & 0xFFFF);
     JTCheck(sortedIndex >= 0 && sortedIndex < numStampImages);
-    JTImage* cropped = JTImageCreateAutoCropped(stampImages[sortedIndex], 0, 2);
+    JTImage* cropped = cropWordImage(stampImages[sortedIndex]);
     JTCheckText(cropped && cropped->w > 15 && cropped->h > 15, "0");
     sr->srcStamps[k] = cropped;
   }

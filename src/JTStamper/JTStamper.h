@@ -8,7 +8,9 @@
 //   same bit for bit on every run. The placement is pure integer work (packed bitmaps, integral
 //   images, a 32-bit linear congruential generator seeded from `seed` at the first step), and
 //   the order of the random draws is fixed. Setting the same seed again and restarting
-//   reproduces the same log.
+//   reproduces the same log. The fit test of the small sizes runs on bit masks over all shifts
+//   at once; it takes exactly the decisions of the plain test (JTStamperSetPlainFitTest), which
+//   the tests compare.
 //   Not exact across C libraries: the stamp sizes (powf with exponent 2.2), the full-resolution
 //   shrink (powf, cube) and the background blur amount (pow, cube) go through the C library's
 //   power functions. A library whose result differs in the last bit can change a stamp size by
@@ -19,7 +21,8 @@
 // OWNERSHIP
 //   The stamper takes one reference on the source image and releases it when the source is
 //   replaced or the stamper is freed. Every other image it points to is its own. Word images
-//   given to JTStamperSetStampImages are only read; the caller may release them afterwards.
+//   given to JTStamperSetStampImages are only read (one without ink counts as a block of ink
+//   but is not changed); the caller may release them afterwards.
 //
 // A failed precondition stops the program with function, file, line and condition text.
 #pragma once

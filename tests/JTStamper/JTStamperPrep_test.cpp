@@ -197,6 +197,18 @@ TEST(JTStamperPrep, CallerImagesAreOnlyRead) {
     EXPECT_EQ(std::memcmp(images[i]->d, before[i].data(), before[i].size()), 0);
   }
   releaseAll(images);  // the stamper keeps its own copies
+
+  // A word image without ink counts as one block of ink and is left as it was.
+  JTImage* blank = JTImageCreate(30, 20, JTImageTypeValue8);
+  JTStamperSetStampImages(sr, &blank, 1);
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 30; x++) ASSERT_EQ(JTImageRow8(blank, y)[x], 0);
+  ASSERT_EQ(sr->srcStamps[0]->w, 34);
+  ASSERT_EQ(sr->srcStamps[0]->h, 24);
+  EXPECT_EQ(JTImageRow8(sr->srcStamps[0], 1)[1], 0);
+  EXPECT_EQ(JTImageRow8(sr->srcStamps[0], 2)[2], 255);
+  EXPECT_EQ(JTImageRow8(sr->srcStamps[0], 21)[31], 255);
+  JTImageRelease(blank);
   JTImage* src = photoScaledTo("kite.jpg", 160, 120);
   JTStamperSetSeed(sr, 3);
   JTStamperSetSourceImage(sr, src);
