@@ -27,7 +27,6 @@
 #include "Classes/Main/RenderPipeline.h"
 #include "Classes/Presets/VerbaluxPreset.h"
 #include "Classes/VerbaluxAppDelegate.h"
-#include "Extensions/UIImage+JtExtensions.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/ImageCodecs.h"
@@ -54,24 +53,63 @@ const std::string& workDir() {
   return dir;
 }
 
+int runTool(std::vector<std::string> args, long* maxRssKiB);
+
+// A 4000 x 3000 JPEG: the 4:3 crop of a sample photo scaled up, written by the tool itself so
+// that this process stays small (see BM_ToolProcess).
 const std::string& bigPhoto() {
   static const std::string path = [] {
-    vx::ensureFontSupport();
     const std::string p = workDir() + "/photo-12mp.jpg";
-    vx::ImageLoadResult src = vx::loadImageFile(std::string(VX_PHOTOS_DIR) + "/path.jpg");
-    if (!src) {
-      std::fprintf(stderr, "cannot read the sample photo: %s\n", src.error.c_str());
+    if (runTool({"--cropped-original", "--crop", "4:3", "--budget", "12000000", "--force", "-o", p,
+                 std::string(VX_PHOTOS_DIR) + "/path.jpg"},
+                nullptr) != 0) {
+      std::fprintf(stderr, "cannot make the 12-megapixel photo\n");
       std::abort();
     }
-    const vx::Size s = src.image->size();
-    vx::ImageRef big = imageWithSize(*src.image, {4000, 3000}, {0, 0, s.w, s.h});
-    if (!big || !vx::writeJPEGFile(*big, 0.9f, p)) std::abort();
     return p;
   }();
   return path;
 }
 
+// Runs the tool once; returns its exit status and adds its peak resident memory (KiB).
+int runTool(std::vector<std::string> args, long* maxRssKiB) {
+  const std::string tool = std::string(VX_BUILD_DIR) + "/tools/verbalux-render/verbalux-render";
+  args.insert(args.begin(), tool);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  if (maxRssKiB) *maxRssKiB = std::max(*maxRssKiB, usage.ru_maxrss);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Registered first: a spawned child's peak memory counts the parent's as it was at the spawn
+// (the kernel records the old address space's high-water mark at exec), so this runs before
+// anything large is made in this process.
+void BM_ToolProcess(benchmark::State& state) {
+  const std::string photo = bigPhoto();
+  long peak = 0;
+  for (auto _ : state) {
+    if (runTool({"--budget", "i386", "--seed", "1", "--force", "-o", workDir() + "/out.jpg", photo},
+                &peak) != 0) {
+      state.SkipWithError("verbalux-render failed");
+      return;
+    }
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_ToolProcess)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
 void BM_WholeJobInProcess(benchmark::State& state) {
+  vx::ensureFontSupport();
   const std::string photo = bigPhoto();
   std::unique_ptr<vx::VerbaluxPreset> preset = vx::VerbaluxPreset::presetWithIndex(0);
   const int32_t budget = vx::VerbaluxAppDelegate::wordImageApproxNumPxForMachine("i386");
@@ -123,40 +161,6 @@ void BM_WholeJobInProcess(benchmark::State& state) {
   state.counters["photo_MP_per_s"] = benchmark::Counter(12.0 * n, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeJobInProcess)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-// Runs the tool once; returns its exit status and adds its peak resident memory (KiB).
-int runTool(std::vector<std::string> args, long* maxRssKiB) {
-  const std::string tool = std::string(VX_BUILD_DIR) + "/tools/verbalux-render/verbalux-render";
-  args.insert(args.begin(), tool);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  if (maxRssKiB) *maxRssKiB = std::max(*maxRssKiB, usage.ru_maxrss);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void BM_ToolProcess(benchmark::State& state) {
-  const std::string photo = bigPhoto();
-  long peak = 0;
-  for (auto _ : state) {
-    if (runTool({"--budget", "i386", "--seed", "1", "--force", "-o", workDir() + "/out.jpg", photo},
-                &peak) != 0) {
-      state.SkipWithError("verbalux-render failed");
-      return;
-    }
-  }
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-}
-BENCHMARK(BM_ToolProcess)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 void BM_Batch16(benchmark::State& state) {
   const std::string photo = bigPhoto();
