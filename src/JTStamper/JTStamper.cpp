@@ -875,8 +875,9 @@ void JTStamperRender(JTStamper* stamper, JTImage* resultImg) {
   JTCheck(resultImg->type == JTImageTypeXRGB32);
   JTCheck(resultImg->w == stamper->srcImg->w && resultImg->h == stamper->srcImg->h);
   if (stamper->currLogIndex == 0) {
+    // A photo on which no word fits anywhere (its edges kept free in mode 2, say) leaves the
+    // log empty; the picture is then the background alone rather than a stop.
     JTStamperComputeLog(stamper);
-    JTCheck(stamper->currLogIndex > 0);
   }
   __fill_bg_according_to_style(stamper, resultImg);
   JTImage* const* stamps = stamper->grayStamps;
@@ -908,8 +909,9 @@ void JTStamperRenderFullRes(JTStamper* stamper, JTImage* fullResImg) {
   JTCheckText(fullResImg->w == stamper->srcImg->w * 2 && fullResImg->h == stamper->srcImg->h * 2,
               "fullResImg->w == stamper->srcImg->w*2 && fullResImg->h == stamper->srcImg->h*2");
   if (stamper->currLogIndex == 0) {
+    // A photo on which no word fits anywhere (its edges kept free in mode 2, say) leaves the
+    // log empty; the picture is then the background alone rather than a stop.
     JTStamperComputeLog(stamper);
-    JTCheck(stamper->currLogIndex > 0);
   }
   __fill_bg_according_to_style(stamper, fullResImg);
 

@@ -328,6 +328,35 @@ TEST_F(Render, DeathChecks) {
   for (JTImage* img : {wrong, gray, ok, okFull}) JTImageRelease(img);
 }
 
+// With threshold 0 every pixel is an edge: in edge mode 2 no word fits anywhere, and both renders
+// show the background alone.
+TEST(RenderEmptyLog, NoWordFitsGivesTheBackgroundAlone) {
+  JTImage* noise = photoScaledTo("path.jpg", 160, 120);
+  StamperInputs in;
+  in.source = noise;
+  in.words = makeWords(3, 10);
+  in.edgeMode = 2;
+  in.edgeThreshold = 0;
+  JTStamper* sr = makeStamper(in);
+  JTStamperStyle style = sr->style;
+  style.bgRGB = 0x123456;
+  JTStamperSetStyle(sr, style);
+  JTImage* preview = JTImageCreate(160, 120, JTImageTypeXRGB32);
+  JTImage* full = JTImageCreate(320, 240, JTImageTypeXRGB32);
+  JTStamperRender(sr, preview);
+  JTStamperRenderFullRes(sr, full);
+  EXPECT_EQ(sr->currLogIndex, 0u);
+  EXPECT_EQ(sr->currSizeIndex, 20);
+  for (const JTImage* img : {preview, full})
+    for (int y = 0; y < img->h; y++)
+      for (int x = 0; x < img->w; x++) ASSERT_EQ(JTImageRow32(img, y)[x], 0x123456u);
+  JTImageRelease(full);
+  JTImageRelease(preview);
+  JTStamperFree(sr);
+  releaseAll(in.words);
+  JTImageRelease(noise);
+}
+
 TEST(RenderFullResSize, DoubleOfAnOddSource) {
   JTImage* src = photoScaledTo("coffee.png", 387, 194);
   StamperInputs in;
