@@ -360,8 +360,9 @@ TEST(JTStamperLog, EdgeReleaseFreesEdgesForTheSmallestSizes) {
   JTImageRelease(src);
 }
 
-// Guards against any change of the placement: the log of one small scenario, pinned.
-TEST(JTStamperLog, PinnedChecksum) {
+// Guards against any change of the placement: the log of one small scenario, and one checksum
+// over many seeded runs across edge modes, paddings, tolerances and photos, pinned.
+TEST(JTStamperLog, PinnedChecksumsOverSeededRuns) {
   JTImage* src = photoScaledTo("kite.jpg", 240, 180);
   StamperInputs in;
   in.source = src;
@@ -373,14 +374,39 @@ TEST(JTStamperLog, PinnedChecksum) {
   // A change here means the placement, the stamp sizes or the image core's arithmetic moved.
   EXPECT_EQ(sr->currLogIndex, 576u);
   EXPECT_EQ(logChecksum(sr), 10417112189132792825ull);
-  JTStamperSetPlainFitTest(1);
-  JTStamperSetSeed(sr, 1);
-  JTStamperComputeLog(sr);
-  JTStamperSetPlainFitTest(0);
-  EXPECT_EQ(logChecksum(sr), 10417112189132792825ull);
   JTStamperFree(sr);
   releaseAll(in.words);
   JTImageRelease(src);
+
+  const char* const photos[] = {"path.jpg", "astronaut.png", "by-the-water.jpg"};
+  uint64_t combined = 0;
+  uint32_t words = 0;
+  for (int run = 0; run < 12; run++) {
+    StamperInputs r;
+    r.source = photoScaledTo(photos[run % 3], 150 + 7 * run, 110 + 3 * run);
+    r.words = makeWords(1 + run % 4, 7 + run % 3);
+    r.seed = 1000003u * static_cast<uint32_t>(run + 1);
+    r.edgeMode = static_cast<uint8_t>(run % 3);
+    r.padding = run % 5;
+    r.tolerance = 20 + 23 * run;
+    JTStamper* s = makeStamper(r);
+    JTStamperComputeLog(s);
+    const uint64_t checksum = logChecksum(s);
+    combined = combined * 31 + checksum;
+    words += s->currLogIndex;
+    // Each run is also a sound placement, and the plain fit test agrees with it.
+    EXPECT_EQ(placementViolations(s, r), "") << "run " << run;
+    JTStamperSetPlainFitTest(1);
+    JTStamperSetSeed(s, r.seed);
+    JTStamperComputeLog(s);
+    JTStamperSetPlainFitTest(0);
+    EXPECT_EQ(logChecksum(s), checksum) << "run " << run;
+    JTStamperFree(s);
+    releaseAll(r.words);
+    JTImageRelease(r.source);
+  }
+  EXPECT_EQ(words, 3214u);
+  EXPECT_EQ(combined, 17679931935860623275ull);
 }
 
 TEST(JTStamperLog, FullLogEndsTheComputation) {
