@@ -339,6 +339,34 @@ TEST_F(RenderTool, ReadsTheApplicationsSettingsAndChangesNone) {
             (Value::Array{Value("hello"), Value("world")}));
 }
 
+TEST_F(RenderTool, PresetByNameSlotOrString) {
+  ToolRun list = run({"--list-presets"});
+  ASSERT_EQ(list.status, 0);
+  // "preset 2<TAB>Comic<TAB>id=..."
+  const size_t at = list.out.find("preset 2\t");
+  ASSERT_NE(at, std::string::npos) << list.out;
+  const size_t tab = list.out.find('\t', at + 9);
+  const std::string name = list.out.substr(at + 9, tab - at - 9);
+  const std::string string = list.out.substr(tab + 1, list.out.find('\n', tab) - tab - 1);
+
+  const std::string photo = kPhotos + "/coffee.png";
+  const std::vector<std::vector<std::string>> ways = {
+      {"--preset", "2"}, {"--preset", name}, {"--preset-string", string}};
+  std::string first;
+  for (const auto& way : ways) {
+    std::vector<std::string> args = quick(way);
+    args.insert(args.end(), {"--force", "-o", path("out.jpg"), photo});
+    ToolRun r = run(args);
+    ASSERT_EQ(r.status, 0) << way[1] << ": " << r.err;
+    const std::string bytes = slurp(path("out.jpg"));
+    if (first.empty()) first = bytes;
+    EXPECT_EQ(bytes, first) << way[0] << " " << way[1];
+  }
+  ToolRun other = run(quick({"--preset", "0", "--force", "-o", path("out.jpg"), photo}));
+  ASSERT_EQ(other.status, 0);
+  EXPECT_NE(slurp(path("out.jpg")), first);
+}
+
 TEST_F(RenderTool, ListsAndHelp) {
   ToolRun r = run({"--list-presets"});
   ASSERT_EQ(r.status, 0);
