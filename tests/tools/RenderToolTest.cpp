@@ -322,6 +322,9 @@ TEST_F(RenderTool, ReadsTheApplicationsSettingsAndChangesNone) {
                 .status,
             0);
   EXPECT_EQ(slurp(path("stored.jpg")), slurp(path("given.jpg")));
+  // Word set 3 of the built-in list is "CARPE", "DIEM" as well.
+  ASSERT_EQ(run(quick({"--word-set", "3", "-o", path("listed.jpg"), photo})).status, 0);
+  EXPECT_EQ(slurp(path("stored.jpg")), slurp(path("listed.jpg")));
   ASSERT_EQ(run(quick({"-o", path("plain.jpg"), "--preset", "0", photo})).status, 0);
   EXPECT_NE(slurp(path("stored.jpg")), slurp(path("plain.jpg")));
   EXPECT_EQ(slurp(d.filePath()), settings);
