@@ -32,6 +32,10 @@ enum class ControlEvent : std::uint32_t {
   TouchUpOutside = 1u << 7,
   TouchCancel = 1u << 8,
   ValueChanged = 1u << 12,
+  EditingDidBegin = 1u << 16,
+  EditingChanged = 1u << 17,
+  EditingDidEnd = 1u << 18,
+  EditingDidEndOnExit = 1u << 19,
   AllTouchEvents = 0x0FFFu,
   AllEvents = 0xFFFFFFFFu,
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -147,6 +148,53 @@ void UIHarness::ctrlWheel(Point p, int angleDelta) {
   QPointF local = toQt(*window_, p);
   QWheelEvent e(local, qw->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
                 Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(qw, &e);
+}
+
+void UIHarness::typeText(const std::string& text) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return;
+  for (QChar c : QString::fromStdString(text)) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(qw, &e);
+  }
+}
+
+void UIHarness::pressKey(Key key) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return;
+  int code = 0;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+  switch (key) {
+    case Key::Backspace:
+      code = Qt::Key_Backspace;
+      break;
+    case Key::Delete:
+      code = Qt::Key_Delete;
+      break;
+    case Key::Left:
+      code = Qt::Key_Left;
+      break;
+    case Key::Right:
+      code = Qt::Key_Right;
+      break;
+    case Key::Home:
+      code = Qt::Key_Home;
+      break;
+    case Key::End:
+      code = Qt::Key_End;
+      break;
+    case Key::Return:
+      code = Qt::Key_Return;
+      break;
+    case Key::Paste:
+      code = Qt::Key_V, mods = Qt::ControlModifier;
+      break;
+    case Key::Copy:
+      code = Qt::Key_C, mods = Qt::ControlModifier;
+      break;
+  }
+  QKeyEvent e(QEvent::KeyPress, code, mods);
   QCoreApplication::sendEvent(qw, &e);
 }
 

@@ -66,6 +66,11 @@ class UIHarness {
   void pinch(Point p, float factor, int steps = 4);
   // Ctrl + wheel at `p`; 120 units per notch, positive zooms in.
   void ctrlWheel(Point p, int angleDelta);
+  // Keyboard input for the first responder (a text field): each character of `text` as one
+  // key press, or one editing key.
+  enum class Key { Backspace, Delete, Left, Right, Home, End, Return, Paste, Copy };
+  void typeText(const std::string& text);
+  void pressKey(Key key);
   // Hides (minimises) and shows the window again.
   void hideWindow();
   void showWindow();

@@ -226,6 +226,8 @@ void View::notifyMovedToWindow(Window* oldWindow, Window* newWindow) {
   if (dynamic_cast<Window*>(this)) newWindow = static_cast<Window*>(this);
   if (oldWindow == newWindow && window_ == newWindow) return;
   if (!newWindow) {
+    // Leaving the window ends editing, whatever the view would prefer.
+    if (gFirstResponder == this) resignFirstResponder();
     if (gFirstResponder == this) gFirstResponder = nullptr;
     if (oldWindow) oldWindow->backend().viewLeftWindow(this);
   }
@@ -398,5 +400,7 @@ bool View::resignFirstResponder() {
 }
 
 bool View::isFirstResponder() const { return gFirstResponder == this; }
+
+View* View::currentFirstResponder() { return gFirstResponder; }
 
 }  // namespace vx

@@ -131,9 +131,11 @@ class View : public std::enable_shared_from_this<View> {
 
   // The first responder receives edit-menu commands and, later, keyboard input.
   virtual bool canBecomeFirstResponder() const { return false; }
-  bool becomeFirstResponder();
-  bool resignFirstResponder();
+  virtual bool becomeFirstResponder();
+  virtual bool resignFirstResponder();
   bool isFirstResponder() const;
+  // The view that is first responder now, or nullptr.
+  static View* currentFirstResponder();
 
   // The controller whose view this is, if any.
   ViewController* viewController() const { return controller_; }

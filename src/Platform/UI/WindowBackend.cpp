@@ -1,6 +1,7 @@
 #include "Platform/UI/WindowBackend.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/PainterImpl.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 
 namespace vx {
@@ -93,6 +95,9 @@ bool ScreenWindow::event(QEvent* e) {
       }
       return true;
     }
+    case QEvent::KeyPress:
+      if (owner_->keyPressed(*static_cast<QKeyEvent*>(e))) return true;
+      break;
     case QEvent::Hide:
       owner_->visibilityChanged(false);
       break;
@@ -191,6 +196,45 @@ QImage WindowBackend::render() {
     window_->renderInto(painter);
   }
   return img;
+}
+
+bool WindowBackend::keyPressed(const QKeyEvent& e) {
+  if (Application::exists() && Application::shared().isIgnoringInteractionEvents()) return false;
+  auto* field = dynamic_cast<TextField*>(View::currentFirstResponder());
+  if (!field || field->window() != window_) return false;
+  bool ctrl = e.modifiers() & Qt::ControlModifier;
+  if (e.matches(QKeySequence::Paste)) return field->paste(), true;
+  if (e.matches(QKeySequence::Copy)) return field->copy(), true;
+  switch (e.key()) {
+    case Qt::Key_Backspace:
+      field->deleteBackward();
+      return true;
+    case Qt::Key_Delete:
+      field->deleteForward();
+      return true;
+    case Qt::Key_Left:
+      field->moveCaret(-1);
+      return true;
+    case Qt::Key_Right:
+      field->moveCaret(1);
+      return true;
+    case Qt::Key_Home:
+      field->moveCaretTo(0);
+      return true;
+    case Qt::Key_End:
+      field->moveCaretTo(std::size_t(-1));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      field->pressReturn();
+      return true;
+    default:
+      break;
+  }
+  QString text = e.text();
+  if (ctrl || text.isEmpty() || !text.at(0).isPrint()) return false;
+  field->insertText(text.toStdString());
+  return true;
 }
 
 void WindowBackend::visibilityChanged(bool visible) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QRasterWindow>
 #include <memory>
 
@@ -56,6 +57,8 @@ class WindowBackend {
 
   // Qt window coordinates to points.
   Point toPoints(double x, double y) const { return {float(x / scale_), float(y / scale_)}; }
+  // Typing for the first responder when it is a text field; true when used.
+  bool keyPressed(const QKeyEvent& event);
   // Hidden or minimised: the application leaves the foreground; shown: it returns.
   void visibilityChanged(bool visible);
 

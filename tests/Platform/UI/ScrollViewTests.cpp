@@ -36,10 +36,10 @@ class ScrollViewTest : public ::testing::Test {
     scroll->setDelegate(&log);
     ui.root().addSubview(scroll);
   }
+  Log log;  // delegates outlive the views that call them
   test::UIHarness ui;
   std::shared_ptr<ScrollView> scroll;
   std::shared_ptr<ImageView> content;
-  Log log;
 };
 
 TEST_F(ScrollViewTest, OffsetRangeFollowsContentSizeAndInset) {

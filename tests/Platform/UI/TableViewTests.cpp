@@ -61,8 +61,8 @@ class TableViewTest : public ::testing::Test {
     TableViewCell* c = table->cellForRowAtIndexPath(p);
     return c ? c->textLabel()->text() : "<none>";
   }
+  Lists lists;  // delegates outlive the views that call them
   test::UIHarness ui;
-  Lists lists;
   std::shared_ptr<TableView> table;
 };
 

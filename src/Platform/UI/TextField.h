@@ -1,0 +1,120 @@
+// A one-line text input. Tapping it makes it the first responder; then the desktop keyboard
+// types into it (characters, Backspace, Delete, Left, Right, Home, End, Return, Ctrl+V for
+// paste, Ctrl+C for copy). Every change is offered to the delegate first, as the range it
+// replaces and the replacement, so the delegate can refuse it; an accepted change sends
+// EditingChanged. Ranges count UTF-16 code units, the platform's string length.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "Platform/Graphics/Font.h"
+#include "Platform/UI/Control.h"
+#include "Platform/UI/Painter.h"
+
+namespace vx {
+
+class TextField;
+
+struct TextRange {
+  std::size_t location = 0, length = 0;
+  friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+// The length of UTF-8 text in UTF-16 code units.
+std::size_t utf16Length(const std::string& text);
+
+class TextFieldDelegate {
+ public:
+  virtual ~TextFieldDelegate() = default;
+  virtual bool shouldBeginEditing(TextField* /*textField*/) { return true; }
+  virtual void didBeginEditing(TextField* /*textField*/) {}
+  virtual bool shouldEndEditing(TextField* /*textField*/) { return true; }
+  virtual void didEndEditing(TextField* /*textField*/) {}
+  virtual bool shouldChangeCharactersInRange(TextField* /*textField*/, TextRange /*range*/,
+                                             const std::string& /*replacement*/) {
+    return true;
+  }
+  // Return was pressed; true lets the field end editing.
+  virtual bool shouldReturn(TextField* /*textField*/) { return true; }
+};
+
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+enum class ContentVerticalAlignment { Center, Top, Bottom };
+// Kept for the screens that set them; a desktop keyboard has no such modes.
+enum class TextAutocorrectionType { Default, No, Yes };
+enum class TextAutocapitalizationType { None, Words, Sentences, AllCharacters };
+enum class ReturnKeyType { Default, Done, Next };
+
+class TextField : public Control {
+ public:
+  TextField();
+  explicit TextField(Rect frame);
+  ~TextField() override;
+
+  const std::string& text() const { return text_; }
+  // Sets the text without asking the delegate (the program's own change); the caret goes
+  // to the end.
+  void setText(std::string text);
+  const std::string& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::string placeholder);
+  const Font& font() const { return font_; }
+  void setFont(Font font);
+  Color textColor() const { return textColor_; }
+  void setTextColor(Color color);
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment alignment);
+  ContentVerticalAlignment contentVerticalAlignment() const { return vertical_; }
+  void setContentVerticalAlignment(ContentVerticalAlignment alignment);
+  TextBorderStyle borderStyle() const { return border_; }
+  void setBorderStyle(TextBorderStyle style);
+  TextAutocorrectionType autocorrectionType() const { return autocorrection_; }
+  void setAutocorrectionType(TextAutocorrectionType type) { autocorrection_ = type; }
+  TextAutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
+  void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalization_ = type; }
+  ReturnKeyType returnKeyType() const { return returnKey_; }
+  void setReturnKeyType(ReturnKeyType type) { returnKey_ = type; }
+  TextFieldDelegate* delegate() const { return delegate_; }
+  void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
+
+  bool isEditing() const { return isFirstResponder(); }
+  // The caret, in UTF-16 code units from the start.
+  std::size_t caret() const { return caret_; }
+
+  // Typing: replaces `range` with `text` if the delegate agrees; true when it changed.
+  bool replaceRange(TextRange range, const std::string& text);
+  bool insertText(const std::string& text);  // at the caret
+  bool deleteBackward();
+  bool deleteForward();
+  void moveCaret(std::ptrdiff_t by);
+  void moveCaretTo(std::size_t position);
+  void pressReturn();
+  // Ctrl+V and Ctrl+C.
+  bool paste();
+  void copy();
+
+  bool canBecomeFirstResponder() const override { return isEnabled(); }
+  bool becomeFirstResponder();
+  bool resignFirstResponder();
+
+  void draw(Painter& painter, Rect dirty) override;
+
+ protected:
+  void touchesEnded(const TouchSet& touches, const Event& event) override;
+
+ private:
+  Rect textArea() const;
+  std::string text_, placeholder_;
+  Font font_ = Font::systemFontOfSize(17);
+  Color textColor_ = Color::black();
+  TextAlignment alignment_ = TextAlignment::Left;
+  ContentVerticalAlignment vertical_ = ContentVerticalAlignment::Top;
+  TextBorderStyle border_ = TextBorderStyle::None;
+  TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
+  TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::None;
+  ReturnKeyType returnKey_ = ReturnKeyType::Default;
+  TextFieldDelegate* delegate_ = nullptr;
+  std::size_t caret_ = 0;
+};
+
+}  // namespace vx
