@@ -127,7 +127,8 @@ int32_t JTStamperComputeLogStep(JTStamper* sr);
 // masks used for one-word binary stamps; both give the very same log. For tests and benchmarks.
 void JTStamperSetPlainFitTest(int32_t plain);
 
-// Draws the log into an XRGB32 image of the source's size, computing it first when empty.
+// Draws the log into an XRGB32 image of the source's size, computing it first when empty. When
+// no word fits anywhere the picture is the background alone.
 void JTStamperRender(JTStamper* stamper, JTImage* resultImg);
 // The same into an XRGB32 image of exactly twice the source's width and height.
 void JTStamperRenderFullRes(JTStamper* stamper, JTImage* fullResImg);
