@@ -24,6 +24,9 @@ const std::string kHome = [] {
   setenv("VERBALUX_HOME", dir.c_str(), 1);
   return dir;
 }();
+struct RemoveHome {
+  ~RemoveHome() { std::filesystem::remove_all(kHome); }
+} removeHome;
 
 // A photo with structure, so that edges and colours vary: diagonal bands over a gradient.
 ImageRef makePhoto(int w, int h) {
