@@ -50,6 +50,9 @@ const std::string& workDir() {
     setenv("VERBALUX_HOME", d.c_str(), 1);
     return d;
   }();
+  static const struct Remove {
+    ~Remove() { fs::remove_all(dir); }
+  } remove;
   return dir;
 }
 
