@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <set>
 
 #include "JTStamper/JTStamper.h"
@@ -265,6 +266,38 @@ TEST_P(Placement, MaskedAndPlainFitTestsGiveTheSameLog) {
   EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0);
   JTStamperFree(plain);
   JTStamperFree(masked);
+}
+
+// Narrow sources with scattered dots (edges kept free in mode 2) push small words against the
+// right border and into gaps, where the two fit tests must still agree shift for shift.
+TEST(JTStamperLog, MaskedAndPlainFitTestsAgreeAtBordersAndGaps) {
+  std::mt19937 gen(5);
+  std::vector<JTImage*> words = {drawBlock(13, 13, 2), drawBlock(22, 13, 2), drawWord("OK", 3, 3)};
+  for (int w = 33; w <= 80; w += 1) {
+    JTImage* src = uniformSource(w, 40, 0x606060);
+    for (int i = 0; i < w * 40 / 60; i++)
+      JTImageRow32(src, static_cast<int>(gen() % 40))[gen() % w] = 0xF0F0F0;
+    StamperInputs in;
+    in.source = src;
+    in.words = words;
+    in.seed = static_cast<uint32_t>(w);
+    in.edgeMode = static_cast<uint8_t>(w % 3);
+    in.padding = w % 4;
+    JTStamper* masked = makeStamper(in);
+    JTStamperComputeLog(masked);
+    JTStamperSetPlainFitTest(1);
+    JTStamper* plain = makeStamper(in);
+    JTStamperComputeLog(plain);
+    JTStamperSetPlainFitTest(0);
+    ASSERT_EQ(masked->currLogIndex, plain->currLogIndex) << "width " << w;
+    EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0)
+        << "width " << w;
+    EXPECT_EQ(placementViolations(masked, in), "") << "width " << w;
+    JTStamperFree(plain);
+    JTStamperFree(masked);
+    JTImageRelease(src);
+  }
+  releaseAll(words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, Placement, ::testing::ValuesIn(kScenarios));
