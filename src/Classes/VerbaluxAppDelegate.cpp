@@ -56,14 +56,6 @@ JTImage* VerbaluxAppDelegate::createImageWithWord(const std::string& word,
 
 }  // namespace vx
 
-namespace {
-
-// Nearest pixel, halves up, for negative values as well: the text's corner lies above and left
-// of its ink, so positions are often negative, where a plain (int) cast would round towards 0.
-int roundHalfUp(double v) { return static_cast<int>(std::floor(0.5 + v)); }
-
-}  // namespace
-
 JTWordImageScaling JTWordImageScalingFromMargins(int maxW, int maxH, int w, int h, int x, int y,
                                                  double fontSize, int left, int top, int right,
                                                  int bottom, bool* ok) {
@@ -77,8 +69,11 @@ JTWordImageScaling JTWordImageScalingFromMargins(int maxW, int maxH, int w, int 
   out.s = std::min(static_cast<double>(maxW) / cw, static_cast<double>(maxH) / ch);
   out.w = static_cast<int>(0.5 + out.s * cw);
   out.h = static_cast<int>(0.5 + out.s * ch);
-  out.x = roundHalfUp(out.s * (x - l));
-  out.y = roundHalfUp(out.s * (y - t));
+  // The position is rounded like the canvas, (int)(0.5 + v). For a negative v (the text's
+  // corner lies above and left of its ink) the cast truncates towards 0, which can put the text
+  // one pixel right of or below the nearest pixel; the margins of about 2 x s absorb that.
+  out.x = static_cast<int>(0.5 + out.s * (x - l));
+  out.y = static_cast<int>(0.5 + out.s * (y - t));
   out.fontSize = out.s * fontSize;
   return out;
 }

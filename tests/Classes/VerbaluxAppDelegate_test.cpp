@@ -81,7 +81,8 @@ TEST_F(WordImageTest, ScalingOfTheWorkedExample) {
   EXPECT_EQ(sc.w, 692);
   EXPECT_EQ(sc.h, 165);
   EXPECT_EQ(sc.x, 0);
-  EXPECT_EQ(sc.y, -24);
+  // s x (30 - 34) = -24.496; the cast of 0.5 + that truncates towards 0.
+  EXPECT_EQ(sc.y, -23);
   EXPECT_NEAR(sc.fontSize, 196, 0.5);
 
   // A word limited by the box height: rows 30..69, columns 100..119.
@@ -89,8 +90,9 @@ TEST_F(WordImageTest, ScalingOfTheWorkedExample) {
   ASSERT_TRUE(ok);
   EXPECT_DOUBLE_EQ(sc.s, 560.0 / 44.0);
   EXPECT_EQ(sc.h, 560);
-  EXPECT_EQ(sc.w, 305);  // 24 columns scaled by 12.73
-  EXPECT_EQ(sc.x, static_cast<int>(std::floor(0.5 + sc.s * (40 - 98))));
+  EXPECT_EQ(sc.w, 305);   // 24 columns scaled by 12.73
+  EXPECT_EQ(sc.x, -737);  // (int)(0.5 + 12.73 x (40 - 98)) = (int)(-737.7)
+  EXPECT_EQ(sc.y, 25);    // (int)(0.5 + 12.73 x (30 - 28))
 
   // Nothing drawn: the margins span the canvas and there is no box to scale.
   JTWordImageScalingFromMargins(1120, 560, 400, 100, 40, 30, 32, 400, 100, 400, 100, &ok);
