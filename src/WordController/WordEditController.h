@@ -16,7 +16,8 @@ class WordEditController {
   // is missing.
   static const std::vector<std::string>& randomWords();
   // The list of a random word file: split at every line feed (a carriage return before it stays
-  // part of the word), pieces of length zero dropped, nothing trimmed or checked.
+  // part of the word), pieces of length zero dropped, nothing trimmed or checked. Text that is
+  // not UTF-8 gives the empty list.
   static std::vector<std::string> randomWordsFromText(std::string_view text);
   // One word taken at random from the list, after reseeding from the system's entropy source;
   // none when the list is empty. Not held to the twelve-unit limit.

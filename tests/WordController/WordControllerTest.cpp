@@ -199,6 +199,9 @@ TEST(RandomWords, SplitsAtLineFeedsOnly) {
       {"", {}},
       {"\n\n", {}},
       {"one", {"one"}},
+      {"\xC3\xA9t\xC3\xA9\n", {"\xC3\xA9t\xC3\xA9"}},
+      {"alpha\nbe\xFFta\n", {}},  // not UTF-8: read as no text at all
+      {"alpha\n\xC3", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WordEditController::randomWordsFromText(c.text), c.words) << c.text;
