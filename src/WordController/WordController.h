@@ -23,6 +23,10 @@ class WordController {
   // The editor's limits; stored sets are not held to them.
   static constexpr std::size_t kMaxWordLength = 12;
   static constexpr std::size_t kMaxWordsInSet = 10;
+  // What the editor shows (alert without title, button "Ok") when a limit is exceeded.
+  static constexpr const char* kWordTooLongMessage =
+      "Words are limited to twelve characters.\n\nShorter words often looks better.";
+  static constexpr const char* kTooManyWordsMessage = "A Word Set can have at most ten words!";
 
   // Not empty, valid UTF-8, and free of white space and line breaks: the Unicode space
   // separators, U+2028, U+2029, tab, line feed, vertical tab, form feed, carriage return and
