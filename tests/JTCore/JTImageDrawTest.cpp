@@ -132,6 +132,48 @@ TEST(JTImageCopyPixelsStretchedToFit, XRGB32MatchesPerByteInterpolation) {
   }
 }
 
+// Value8 bilinear interpolation with its rounding terms, as the resampling rule states it.
+std::vector<uint32_t> referenceStretchValue8(const JTImage* src, int W, int H) {
+  const int w = src->w, h = src->h;
+  const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
+  const float sy = static_cast<float>(h - 1) / (static_cast<float>(H) - 0.999f);
+  std::vector<uint32_t> out;
+  for (int i = 0; i < H; i++) {
+    const float py = static_cast<float>(i) * sy;
+    const int yi = static_cast<int>(py);
+    const int fy = static_cast<int>((py - static_cast<float>(yi)) * 256.0f);
+    for (int j = 0; j < W; j++) {
+      const float px = static_cast<float>(j) * sx;
+      const int xi = static_cast<int>(px);
+      const int fx = static_cast<int>((px - static_cast<float>(xi)) * 256.0f);
+      const int x1 = fx ? xi + 1 : xi, y1 = fy ? yi + 1 : yi;
+      auto p = [&](int x, int y) { return static_cast<int>(pixel(src, x, y)); };
+      const int top = ((fx * p(x1, yi) + 127) >> 8) + (((256 - fx) * p(xi, yi) + 127) >> 8);
+      const int bottom = ((fx * p(x1, y1) + 127) >> 8) + (((256 - fx) * p(xi, y1) + 127) >> 8);
+      out.push_back(
+          static_cast<uint32_t>((((256 - fy) * top + 127) >> 8) + ((fy * bottom + 127) >> 8)));
+    }
+  }
+  return out;
+}
+
+TEST(JTImageCopyPixelsStretchedToFit, Value8MatchesRoundedBilinearInterpolation) {
+  struct {
+    int w, h, W, H;
+  } sizes[] = {{7, 5, 4, 3}, {11, 9, 13, 10}, {9, 9, 9, 9}, {64, 48, 23, 17}, {1, 6, 3, 4}};
+  Lcg rng(17);
+  for (const auto& s : sizes) {
+    ImagePtr src = makeImage(s.w, s.h, JTImageTypeValue8);
+    for (int y = 0; y < s.h; y++)
+      for (int x = 0; x < s.w; x++)
+        JTImageRow8(src.get(), y)[x] = static_cast<uint8_t>(rng.next() >> 24);
+    ImagePtr dst = makeImage(s.W, s.H, JTImageTypeValue8);
+    JTImageCopyPixelsStretchedToFit(dst.get(), src.get());
+    EXPECT_EQ(pixels(dst.get()), referenceStretchValue8(src.get(), s.W, s.H))
+        << s.w << "x" << s.h << " -> " << s.W << "x" << s.H;
+  }
+}
+
 TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
   struct {
     uint32_t type;
