@@ -301,7 +301,10 @@ TEST_F(Render, RenderComputesAMissingLogOnce) {
   JTImageRelease(full);
 }
 
-TEST_F(Render, DeathChecks) {
+// Death tests run first, on their own, as the framework advises.
+using RenderDeathTest = Render;
+
+TEST_F(RenderDeathTest, Checks) {
   JTImage* wrong = JTImageCreate(201, 150, JTImageTypeXRGB32);
   EXPECT_DEATH(JTStamperRender(sr_, wrong),
                "JTStamperRender \\(JTStamper/JTStamper:[0-9]+\\): " +
@@ -357,7 +360,7 @@ TEST(RenderEmptyLog, NoWordFitsGivesTheBackgroundAlone) {
   JTImageRelease(noise);
 }
 
-TEST(RenderFullResSize, DoubleOfAnOddSource) {
+TEST(RenderFullResSizeDeathTest, DoubleOfAnOddSource) {
   JTImage* src = photoScaledTo("coffee.png", 387, 194);
   StamperInputs in;
   in.source = src;
