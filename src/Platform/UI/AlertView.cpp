@@ -168,7 +168,6 @@ void AlertView::layoutSubviews() {
 void AlertView::draw(Painter& painter, Rect) {
   Rect b = bounds();
   painter.fillRoundedRect(b, 10, Color::rgb(0.05f, 0.1f, 0.25f, 0.92f));
-  painter.strokeRect(b.insetBy(1, 1), Color::white(1, 0.1f), 1);
 }
 
 void AlertView::show() {
