@@ -98,7 +98,7 @@ void TextField::moveCaretTo(std::size_t position) {
 }
 
 void TextField::pressReturn() {
-  if (delegate_ && !delegate_->shouldReturn(this)) return;
+  if (delegate_ && !delegate_->textFieldShouldReturn(this)) return;
   sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
 }
 
@@ -115,35 +115,76 @@ void TextField::copy() {
 bool TextField::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   if (!canBecomeFirstResponder()) return false;
-  if (delegate_ && !delegate_->shouldBeginEditing(this)) return false;
+  if (delegate_ && !delegate_->textFieldShouldBeginEditing(this)) return false;
   if (!View::becomeFirstResponder()) return false;
   caret_ = utf16Length(text_);
   setNeedsDisplay();
-  if (delegate_) delegate_->didBeginEditing(this);
+  if (delegate_) delegate_->textFieldDidBeginEditing(this);
   sendActionsForControlEvents(ControlEvent::EditingDidBegin);
   return true;
 }
 
 bool TextField::resignFirstResponder() {
   if (!isFirstResponder()) return true;
-  if (delegate_ && !delegate_->shouldEndEditing(this) && window()) return false;
+  if (delegate_ && !delegate_->textFieldShouldEndEditing(this) && window()) return false;
   View::resignFirstResponder();
   setNeedsDisplay();
-  if (delegate_) delegate_->didEndEditing(this);
+  if (delegate_) delegate_->textFieldDidEndEditing(this);
   sendActionsForControlEvents(ControlEvent::EditingDidEnd);
   return true;
 }
 
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+  clearMode_ = mode;
+  setNeedsDisplay();
+}
+
+bool TextField::isClearButtonShown() const {
+  if (text_.empty()) return false;
+  switch (clearMode_) {
+    case TextFieldViewMode::Never:
+      return false;
+    case TextFieldViewMode::WhileEditing:
+      return isEditing();
+    case TextFieldViewMode::UnlessEditing:
+      return !isEditing();
+    case TextFieldViewMode::Always:
+      return true;
+  }
+  return false;
+}
+
+bool TextField::clearText() {
+  if (delegate_ && !delegate_->textFieldShouldClear(this)) return false;
+  text_.clear();
+  caret_ = 0;
+  setNeedsDisplay();
+  sendActionsForControlEvents(ControlEvent::EditingChanged);
+  return true;
+}
+
+Rect TextField::clearButtonRect() const {
+  Rect b = bounds();
+  return {b.maxX() - 28, b.y, 28, b.h};
+}
+
 void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
+  bool clearShown = isClearButtonShown();
   Control::touchesEnded(touches, event);
   Touch* t = touches.any();
-  if (t && bounds().contains(t->locationIn(this))) becomeFirstResponder();
+  if (!t || !bounds().contains(t->locationIn(this))) return;
+  if (clearShown && clearButtonRect().contains(t->locationIn(this))) {
+    clearText();
+    return;
+  }
+  becomeFirstResponder();
 }
 
 Rect TextField::textArea() const {
   Rect b = bounds();
   float pad = border_ == TextBorderStyle::None ? 0 : 6;
-  return {b.x + pad, b.y, b.w - 2 * pad, b.h};
+  float clear = isClearButtonShown() ? clearButtonRect().w : 0;
+  return {b.x + pad, b.y, b.w - 2 * pad - clear, b.h};
 }
 
 void TextField::draw(Painter& p, Rect) {
@@ -185,6 +226,13 @@ void TextField::draw(Painter& p, Rect) {
     p.fillRect({x, y + 1, 2, lineH - 2}, Color::rgb(0.25f, 0.45f, 0.95f));
   }
   p.restore();
+  if (isClearButtonShown()) {
+    Rect c = clearButtonRect();
+    Point m = c.center();
+    p.fillEllipse({m.x - 8, m.y - 8, 16, 16}, Color::white(0.7f));
+    p.drawLine({m.x - 3.5f, m.y - 3.5f}, {m.x + 3.5f, m.y + 3.5f}, Color::white(), 2, true);
+    p.drawLine({m.x - 3.5f, m.y + 3.5f}, {m.x + 3.5f, m.y - 3.5f}, Color::white(), 2, true);
+  }
 }
 
 }  // namespace vx

@@ -27,16 +27,18 @@ std::size_t utf16Length(const std::string& text);
 class TextFieldDelegate {
  public:
   virtual ~TextFieldDelegate() = default;
-  virtual bool shouldBeginEditing(TextField* /*textField*/) { return true; }
-  virtual void didBeginEditing(TextField* /*textField*/) {}
-  virtual bool shouldEndEditing(TextField* /*textField*/) { return true; }
-  virtual void didEndEditing(TextField* /*textField*/) {}
+  virtual bool textFieldShouldBeginEditing(TextField* /*textField*/) { return true; }
+  virtual void textFieldDidBeginEditing(TextField* /*textField*/) {}
+  virtual bool textFieldShouldEndEditing(TextField* /*textField*/) { return true; }
+  virtual void textFieldDidEndEditing(TextField* /*textField*/) {}
   virtual bool shouldChangeCharactersInRange(TextField* /*textField*/, TextRange /*range*/,
                                              const std::string& /*replacement*/) {
     return true;
   }
   // Return was pressed; true lets the field end editing.
-  virtual bool shouldReturn(TextField* /*textField*/) { return true; }
+  virtual bool textFieldShouldReturn(TextField* /*textField*/) { return true; }
+  // The clear button was tapped; true lets it empty the field.
+  virtual bool textFieldShouldClear(TextField* /*textField*/) { return true; }
 };
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
@@ -45,6 +47,7 @@ enum class ContentVerticalAlignment { Center, Top, Bottom };
 enum class TextAutocorrectionType { Default, No, Yes };
 enum class TextAutocapitalizationType { None, Words, Sentences, AllCharacters };
 enum class ReturnKeyType { Default, Done, Next };
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
 class TextField : public Control {
  public:
@@ -72,6 +75,12 @@ class TextField : public Control {
   void setAutocorrectionType(TextAutocorrectionType type) { autocorrection_ = type; }
   TextAutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
   void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalization_ = type; }
+  // A round "x" at the right end that empties the field.
+  TextFieldViewMode clearButtonMode() const { return clearMode_; }
+  void setClearButtonMode(TextFieldViewMode mode);
+  bool isClearButtonShown() const;
+  // What the clear button does: empties the field when the delegate agrees.
+  bool clearText();
   ReturnKeyType returnKeyType() const { return returnKey_; }
   void setReturnKeyType(ReturnKeyType type) { returnKey_ = type; }
   TextFieldDelegate* delegate() const { return delegate_; }
@@ -104,6 +113,7 @@ class TextField : public Control {
 
  private:
   Rect textArea() const;
+  Rect clearButtonRect() const;
   std::string text_, placeholder_;
   Font font_ = Font::systemFontOfSize(17);
   Color textColor_ = Color::black();
@@ -113,6 +123,7 @@ class TextField : public Control {
   TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
   TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::None;
   ReturnKeyType returnKey_ = ReturnKeyType::Default;
+  TextFieldViewMode clearMode_ = TextFieldViewMode::Never;
   TextFieldDelegate* delegate_ = nullptr;
   std::size_t caret_ = 0;
 };

@@ -107,7 +107,7 @@ void WebView::load(const URLRequest& request) {
 }
 
 void WebView::show(const std::string& html, const std::string& baseURL, const std::string& url) {
-  if (webDelegate_) webDelegate_->didStartLoad(this);
+  if (webDelegate_) webDelegate_->webViewDidStartLoad(this);
   page_ = std::make_unique<Page>();
   page_->base = QUrl(QString::fromStdString(baseURL));
   page_->doc.setBaseUrl(page_->base);
@@ -118,7 +118,7 @@ void WebView::show(const std::string& html, const std::string& baseURL, const st
   setNeedsLayout();
   layoutIfNeeded();
   pageView_->setNeedsDisplay();
-  if (webDelegate_) webDelegate_->didFinishLoad(this);
+  if (webDelegate_) webDelegate_->webViewDidFinishLoad(this);
 }
 
 void WebView::layoutSubviews() {

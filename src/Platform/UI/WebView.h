@@ -33,8 +33,8 @@ class WebViewDelegate : public ScrollViewDelegate {
                                           WebViewNavigationType /*navigationType*/) {
     return true;
   }
-  virtual void didStartLoad(WebView* /*webView*/) {}
-  virtual void didFinishLoad(WebView* /*webView*/) {}
+  virtual void webViewDidStartLoad(WebView* /*webView*/) {}
+  virtual void webViewDidFinishLoad(WebView* /*webView*/) {}
   virtual void didFailLoadWithError(WebView* /*webView*/, const std::string& /*error*/) {}
 };
 

@@ -19,9 +19,9 @@ struct WordRules : TextFieldDelegate {
     if (s.find(' ') != std::string::npos) return false;
     return utf16Length(f->text()) - r.length + utf16Length(s) <= 12;
   }
-  void didBeginEditing(TextField*) override { log.push_back("begin"); }
-  void didEndEditing(TextField*) override { log.push_back("end"); }
-  bool shouldReturn(TextField* f) override {
+  void textFieldDidBeginEditing(TextField*) override { log.push_back("begin"); }
+  void textFieldDidEndEditing(TextField*) override { log.push_back("end"); }
+  bool textFieldShouldReturn(TextField* f) override {
     log.push_back("return");
     f->resignFirstResponder();
     return true;
@@ -94,6 +94,19 @@ TEST_F(TextFieldTest, EditingEndsOnReturnOnAnotherFieldOrLeavingTheWindow) {
   EXPECT_EQ(View::currentFirstResponder(), nullptr);
   EXPECT_EQ(rules.log,
             (std::vector<std::string>{"begin", "return", "end", "begin", "end", "begin", "end"}));
+}
+
+TEST_F(TextFieldTest, ClearButtonEmptiesTheFieldWhileEditing) {
+  field->setClearButtonMode(TextFieldViewMode::WhileEditing);
+  field->setText("word");
+  EXPECT_FALSE(field->isClearButtonShown());
+  ui.tapView(*field);
+  EXPECT_TRUE(field->isClearButtonShown());
+  Rect f = field->frame();
+  ui.tap({f.maxX() - 10, f.midY()});
+  EXPECT_EQ(field->text(), "");
+  EXPECT_TRUE(field->isEditing());
+  EXPECT_FALSE(field->isClearButtonShown());
 }
 
 TEST(TextLengthTest, CountsUtf16CodeUnits) {

@@ -26,8 +26,8 @@ struct InfoRules : WebViewDelegate {
     }
     return true;
   }
-  void didStartLoad(WebView*) override { ++started; }
-  void didFinishLoad(WebView*) override { ++finished; }
+  void webViewDidStartLoad(WebView*) override { ++started; }
+  void webViewDidFinishLoad(WebView*) override { ++finished; }
   void didFailLoadWithError(WebView*, const std::string& e) override { failed.push_back(e); }
 };
 
