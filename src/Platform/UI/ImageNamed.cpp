@@ -61,6 +61,9 @@ ImageRef imageNamed(std::string_view name) {
     QImageReader reader(QString::fromStdString(path));
     QImage img = reader.read();
     if (!img.isNull()) {
+      // Qt tags "@2x" files with a pixel ratio of 2; our Image carries the scale itself, and a
+      // second ratio would halve the picture again when painted.
+      img.setDevicePixelRatio(1);
       bool twoX = path.size() > 7 && path.find("@2x.") != std::string::npos;
       if (img.format() != QImage::Format_ARGB32_Premultiplied && img.hasAlphaChannel())
         img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
