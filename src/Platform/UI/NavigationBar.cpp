@@ -78,6 +78,13 @@ NavigationBar::NavigationBar(Rect frame) : View(frame) {}
 
 NavigationBar::~NavigationBar() {
   for (NavigationItem* item : items_) item->onChange = nullptr;
+  unhookButtonItems();
+}
+
+void NavigationBar::unhookButtonItems() {
+  for (auto& weak : hooked_)
+    if (auto item = weak.lock()) item->onChange = nullptr;
+  hooked_.clear();
 }
 
 void NavigationBar::setBarStyle(BarStyle style) {
@@ -104,6 +111,7 @@ void NavigationBar::rebuild() {
   for (View* v : std::initializer_list<View*>{back_.get(), left_.get(), right_.get(), title_.get()})
     if (v) v->removeFromSuperview();
   back_.reset(), left_.reset(), right_.reset(), title_.reset();
+  unhookButtonItems();
   NavigationItem* top = topItem();
   if (!top) return setNeedsLayout();
 
@@ -115,6 +123,7 @@ void NavigationBar::rebuild() {
       if (auto i = weak.lock()) i->trigger();
     });
     item->onChange = [this] { rebuild(); };
+    hooked_.push_back(item);
     addSubview(b);
     return b;
   };

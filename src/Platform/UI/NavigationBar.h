@@ -71,10 +71,12 @@ class NavigationBar : public View {
 
  private:
   void rebuild();
+  void unhookButtonItems();
   BarStyle style_ = BarStyle::Default;
   std::vector<NavigationItem*> items_;
   std::shared_ptr<Control> back_, left_, right_;
   std::shared_ptr<View> title_;
+  std::vector<std::weak_ptr<BarButtonItem>> hooked_;  // items whose onChange points here
 };
 
 }  // namespace vx

@@ -17,6 +17,9 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 }
 
 NavigationController::~NavigationController() {
+  // The bar may outlive the screens (their views hold it no longer, ours does): let go of
+  // their items first.
+  if (bar_) bar_->setItems({});
   for (auto& c : stack_)
     if (c->parentViewController() == this) c->setParentViewController(nullptr);
 }
@@ -157,13 +160,17 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
 }
 
 void NavigationController::popToRootViewControllerAnimated(bool animated) {
+  // Kept alive until the bar has dropped their items.
+  std::vector<std::shared_ptr<ViewController>> dropped;
   while (stack_.size() > 2) {
     std::shared_ptr<ViewController> c = stack_[stack_.size() - 2];
     stack_.erase(stack_.end() - 2);
     if (c->isViewLoaded()) c->view()->removeFromSuperview();
     c->setParentViewController(nullptr);
+    dropped.push_back(std::move(c));
   }
   popViewControllerAnimated(animated);
+  updateBar();
 }
 
 }  // namespace vx

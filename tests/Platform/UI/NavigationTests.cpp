@@ -92,6 +92,24 @@ TEST(NavigationTest, BarButtonsRunTheirActionsAndDismissTheStack) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST(NavigationTest, PopToRootDropsTheScreensBetween) {
+  test::UIHarness ui;
+  auto root = std::make_shared<Page>("Word Sets");
+  auto nav = std::make_shared<NavigationController>(root);
+  ui.rootController().presentModalViewController(nav, false);
+  for (const char* t : {"Edit", "Fonts", "More"}) {
+    auto p = std::make_shared<Page>(t);
+    p->navigationItem().setRightBarButtonItem(
+        std::make_shared<BarButtonItem>(BarButtonSystemItem::Done, nullptr));
+    nav->pushViewController(p, false);
+  }
+  nav->popToRootViewControllerAnimated(true);
+  ui.advance(0.35);
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+  EXPECT_EQ(nav->navigationBar()->topItem()->title(), "Word Sets");
+  EXPECT_EQ(nav->navigationBar()->rightButton(), nullptr);
+}
+
 TEST(NavigationTest, EditButtonTogglesEditingAndItsTitle) {
   Page page("Word Sets");
   auto edit = page.editButtonItem();
