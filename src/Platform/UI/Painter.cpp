@@ -45,11 +45,23 @@ void nineSlice(QPainter& p, const QImage& img, float imgScale, Rect dst, int l, 
   float xs[4], ys[4];
   axis(l, r, pw, dst.w, xs);
   axis(t, b, ph, dst.h, ys);
+  // Piece boundaries on whole device pixels, so neighbouring pieces never share a half-covered
+  // column (which shows as a thin seam across stretched buttons and tabs).
+  const QTransform dev = p.deviceTransform();
+  const bool snap = dev.type() <= QTransform::TxScale && dev.m11() > 0 && dev.m22() > 0;
+  auto snapped = [&](float v, qreal m, qreal d) {
+    return snap ? float((std::round(m * v + d) - d) / m) : v;
+  };
+  float bx[4], by[4];
+  for (int k = 0; k < 4; ++k) {
+    bx[k] = snapped(dst.x + xs[k], dev.m11(), dev.dx());
+    by[k] = snapped(dst.y + ys[k], dev.m22(), dev.dy());
+  }
   int sx[4] = {0, l, pw - r, pw}, sy[4] = {0, t, ph - b, ph};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       QRect src(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]);
-      QRectF out(dst.x + xs[i], dst.y + ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+      QRectF out(bx[i], by[j], bx[i + 1] - bx[i], by[j + 1] - by[j]);
       if (src.width() <= 0 || src.height() <= 0 || out.width() <= 0 || out.height() <= 0) continue;
       // A copy keeps smooth scaling from sampling the neighbouring pieces.
       p.drawImage(out, img.copy(src));
