@@ -215,7 +215,7 @@ void TableViewCell::draw(Painter& p, Rect) {
   bool lit = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
   Color fill = lit ? (selectionStyle_ == TableViewCellSelectionStyle::Gray ? Color::white(0.6f)
                                                                            : kSelectedBlue)
-                   : cellBackground_;
+                   : backgroundColor().value_or(cellBackground_);
   if (!grouped_) {
     p.fillRect(b, fill);
     p.fillRect({b.x, b.maxY() - 1, b.w, 1}, kSeparator);

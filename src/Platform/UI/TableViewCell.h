@@ -55,7 +55,8 @@ class TableViewCell : public View {
   virtual void setHighlighted(bool highlighted, bool animated);
   bool isEditing() const { return editing_; }
   virtual void setEditing(bool editing, bool animated);
-  // The row background (white by default); the table's grouped style rounds the section ends.
+  // The row background when no background colour is set (white); the grouped style rounds
+  // the section ends of either.
   Color cellBackgroundColor() const { return cellBackground_; }
   void setCellBackgroundColor(Color color);
 
@@ -71,6 +72,7 @@ class TableViewCell : public View {
   void touchesMoved(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
   void touchesCancelled(const TouchSet& touches, const Event& event) override;
+  bool drawsOwnBackground() const override { return true; }
 
  private:
   friend class TableView;

@@ -299,7 +299,7 @@ void View::renderInto(Painter& painter) {
   if (clipsToBounds_) painter.clipToRect(b);
   if (patternImage_)
     painter.drawTiledImage(*patternImage_, b);
-  else if (backgroundColor_ && backgroundColor_->a > 0)
+  else if (backgroundColor_ && backgroundColor_->a > 0 && !drawsOwnBackground())
     painter.fillRect(b, *backgroundColor_);
   draw(painter, b);
   for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->renderInto(painter);

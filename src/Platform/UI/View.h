@@ -156,6 +156,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual void didMoveToWindow() {}
   // Called when the bounds size changes (marks for layout by default).
   virtual void boundsSizeDidChange();
+  // True for views that paint their background colour themselves in draw() (a shape other
+  // than the bounds).
+  virtual bool drawsOwnBackground() const { return false; }
 
  private:
   friend class TouchRouter;

@@ -150,3 +150,32 @@ TEST_F(TableViewTest, InsertedRowsFadeIn) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+struct OneRow : TableViewDataSource {
+  int numberOfRowsInSection(TableView*, int) override { return 1; }
+  std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView*, IndexPath) override {
+    auto cell = std::make_shared<TableViewCell>();
+    cell->setBackgroundColor(Color::rgb(0, 0.5f, 0));
+    return cell;
+  }
+};
+
+TEST(TableViewCellTest, GroupedCellsRoundTheirOwnBackgroundColour) {
+  OneRow rows;
+  test::UIHarness ui(1);
+  auto table = std::make_shared<TableView>(Rect{0, 0, 320, 480}, TableViewStyle::Grouped);
+  table->setBackgroundColor(Color::rgb(1, 0, 0));
+  table->setDataSource(&rows);
+  ui.root().addSubview(table);
+  table->reloadData();
+  ImageRef shot = ui.renderScreen();
+  Rect r = table->rectForRowAtIndexPath({0, 0});
+  EXPECT_EQ(test::rgbAt(*shot, {r.midX(), r.midY()}), 0x008000u);
+  EXPECT_EQ(test::rgbAt(*shot, {r.x + 0.5f, r.y + 0.5f}), 0xFF0000u);  // a rounded corner
+}
+
+}  // namespace
+}  // namespace vx
