@@ -3,41 +3,12 @@
 #include <cstdint>
 
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Utf8.h"
 
 namespace vx {
 namespace {
 
-// Next code point of a UTF-8 string, advancing i; none for a malformed sequence.
-std::optional<uint32_t> nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  int extra;
-  uint32_t cp;
-  if (c < 0x80) {
-    ++i;
-    return c;
-  } else if (c >= 0xC2 && c <= 0xDF) {
-    extra = 1;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    extra = 2;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    extra = 3;
-    cp = c & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (s.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
-  for (int k = 1; k <= extra; ++k) {
-    const auto cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  if (extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return std::nullopt;
-  if (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) return std::nullopt;
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
+using utf8::nextCodePoint;
 
 // The platform's white-space-and-newline set.
 bool isWhitespaceOrNewline(uint32_t cp) {
