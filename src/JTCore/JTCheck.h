@@ -30,9 +30,9 @@ constexpr std::string_view sourceName(std::string_view path) {
 
 }  // namespace jt_detail
 
-#define JTCheckText(cond, text)                                                           \
-  do {                                                                                    \
-    if (!(cond)) [[unlikely]]                                                             \
+#define JTCheckText(cond, text)                                                              \
+  do {                                                                                       \
+    if (!(cond)) [[unlikely]]                                                                \
       ::jt_detail::checkFailed(__func__, ::jt_detail::sourceName(__FILE__), __LINE__, text); \
   } while (0)
 
