@@ -144,3 +144,21 @@ TEST(ClockTest, TimersFireInDueOrderAndCanBeCancelled) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(ClockTest, RealTimeModeIsDrivenByTheEventLoop) {
+  test::UIHarness ui;
+  Clock::shared().setManual(false);
+  auto v = std::make_shared<View>(Rect{0, 0, 10, 10});
+  bool done = false;
+  Animation::animate(
+      0.05, [&] { v->setAlpha(0); }, [&](bool f) { done = f; });
+  EXPECT_TRUE(ui.runUntil([&] { return done; }, 10));
+  EXPECT_FLOAT_EQ(v->presentationAlpha(), 0);
+  Clock::shared().setManual(true);
+}
+
+}  // namespace
+}  // namespace vx
