@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "JTCore/JTCheck.h"
 #include "JTCore/JTCore.h"
+#include "JTCore/JTImageKernels.h"
 
 namespace {
 
@@ -38,55 +40,86 @@ inline Tap clampTap(Tap t, int n) {
   return t;
 }
 
-void resampleValue8(JTImage* dst, const JTImage* src) {
+// Per-column taps of one resampling, worked out once instead of per pixel: the source column,
+// the neighbour actually read (the column itself when its weight is 0) and the weight.
+struct ColumnTaps {
+  std::vector<int32_t> x0, x1;
+  std::vector<uint16_t> fx;
+  ColumnTaps(int W, int w) : x0(W), x1(W), fx(W) {
+    const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
+    for (int j = 0; j < W; j++) {
+      const Tap t = clampTap(tapAt(j, sx), w);
+      x0[j] = t.i;
+      x1[j] = t.f ? t.i + 1 : t.i;
+      fx[j] = static_cast<uint16_t>(t.f);
+    }
+  }
+};
+
+template <typename Pixel, typename Row, typename Blend>
+void resample(JTImage* dst, const JTImage* src, Row row, Blend blend) {
   const int W = dst->w, H = dst->h, w = src->w, h = src->h;
-  const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
+  if (W <= 0 || H <= 0) return;
   const float sy = static_cast<float>(h - 1) / (static_cast<float>(H) - 0.999f);
+  const ColumnTaps taps(W, w);
+  std::vector<Pixel> bufs[2] = {std::vector<Pixel>(static_cast<size_t>(W)),
+                                std::vector<Pixel>(static_cast<size_t>(W))};
+  int cached[2] = {-1, -1};
+  // Source row r resampled along x, keeping the cached row `keep`.
+  auto along = [&](int r, int keep) -> const Pixel* {
+    for (int k = 0; k < 2; k++)
+      if (cached[k] == r) return bufs[k].data();
+    const int k = cached[0] == keep ? 1 : 0;
+    cached[k] = r;
+    row(bufs[k].data(), reinterpret_cast<const Pixel*>(JTImageRow8(src, r)), taps, W);
+    return bufs[k].data();
+  };
   for (int i = 0; i < H; i++) {
     const Tap ty = clampTap(tapAt(i, sy), h);
-    const uint8_t* r0 = JTImageRow8(src, ty.i);
-    const uint8_t* r1 = ty.f ? JTImageRow8(src, ty.i + 1) : r0;
-    const int fy = ty.f;
-    uint8_t* out = JTImageRow8(dst, i);
-    for (int j = 0; j < W; j++) {
-      const Tap tx = clampTap(tapAt(j, sx), w);
-      const int fx = tx.f;
-      const int x1 = fx ? tx.i + 1 : tx.i;
-      const int p00 = r0[tx.i], p01 = r0[x1], p10 = r1[tx.i], p11 = r1[x1];
-      const int top = ((fx * p01 + 127) >> 8) + (((256 - fx) * p00 + 127) >> 8);
-      const int bottom = ((fx * p11 + 127) >> 8) + (((256 - fx) * p10 + 127) >> 8);
-      out[j] = static_cast<uint8_t>((((256 - fy) * top + 127) >> 8) + ((fy * bottom + 127) >> 8));
+    Pixel* out = reinterpret_cast<Pixel*>(JTImageRow8(dst, i));
+    const Pixel* top = along(ty.i, ty.f ? ty.i + 1 : -1);
+    if (ty.f == 0) {
+      // A zero weight reads no second row: the result is the top row itself.
+      std::memcpy(out, top, static_cast<size_t>(W) * sizeof(Pixel));
+      continue;
     }
+    const Pixel* bottom = along(ty.i + 1, ty.i);
+    blend(out, top, bottom, static_cast<uint32_t>(ty.f), W);
   }
 }
 
-// Interpolates the two byte lanes selected by 0x00FF00FF; lanes never carry into each other.
-inline uint32_t lerpLanes(uint32_t a, uint32_t b, uint32_t f) {
-  return (((256 - f) * a + f * b) >> 8) & kRB;
+void resampleValue8(JTImage* dst, const JTImage* src) {
+  const JTImageKernels* k = JTImageKernelsActive();
+  const JTImageKernels* p = JTImageKernelsPlain();
+  resample<uint8_t>(
+      dst, src,
+      [k, p](uint8_t* out, const uint8_t* r, const ColumnTaps& t, int n) {
+        const int done = k->resampleRowValue8(out, r, t.x0.data(), t.x1.data(), t.fx.data(), n);
+        if (done < n)
+          p->resampleRowValue8(out + done, r, t.x0.data() + done, t.x1.data() + done,
+                               t.fx.data() + done, n - done);
+      },
+      [k, p](uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t fy, int n) {
+        const int done = k->blendRowsValue8(out, a, b, fy, n);
+        if (done < n) p->blendRowsValue8(out + done, a + done, b + done, fy, n - done);
+      });
 }
 
 void resampleXRGB32(JTImage* dst, const JTImage* src) {
-  const int W = dst->w, H = dst->h, w = src->w, h = src->h;
-  const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
-  const float sy = static_cast<float>(h - 1) / (static_cast<float>(H) - 0.999f);
-  for (int i = 0; i < H; i++) {
-    const Tap ty = clampTap(tapAt(i, sy), h);
-    const uint32_t* r0 = JTImageRow32(src, ty.i);
-    const uint32_t* r1 = ty.f ? JTImageRow32(src, ty.i + 1) : r0;
-    const uint32_t fy = static_cast<uint32_t>(ty.f);
-    uint32_t* out = JTImageRow32(dst, i);
-    for (int j = 0; j < W; j++) {
-      const Tap tx = clampTap(tapAt(j, sx), w);
-      const uint32_t fx = static_cast<uint32_t>(tx.f);
-      const int x1 = fx ? tx.i + 1 : tx.i;
-      const uint32_t c00 = r0[tx.i], c01 = r0[x1], c10 = r1[tx.i], c11 = r1[x1];
-      const uint32_t rbTop = lerpLanes(c00 & kRB, c01 & kRB, fx);
-      const uint32_t rbBot = lerpLanes(c10 & kRB, c11 & kRB, fx);
-      const uint32_t agTop = lerpLanes((c00 >> 8) & kRB, (c01 >> 8) & kRB, fx);
-      const uint32_t agBot = lerpLanes((c10 >> 8) & kRB, (c11 >> 8) & kRB, fx);
-      out[j] = lerpLanes(rbTop, rbBot, fy) | (lerpLanes(agTop, agBot, fy) << 8);
-    }
-  }
+  const JTImageKernels* k = JTImageKernelsActive();
+  const JTImageKernels* p = JTImageKernelsPlain();
+  resample<uint32_t>(
+      dst, src,
+      [k, p](uint32_t* out, const uint32_t* r, const ColumnTaps& t, int n) {
+        const int done = k->resampleRowXRGB32(out, r, t.x0.data(), t.x1.data(), t.fx.data(), n);
+        if (done < n)
+          p->resampleRowXRGB32(out + done, r, t.x0.data() + done, t.x1.data() + done,
+                               t.fx.data() + done, n - done);
+      },
+      [k, p](uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t fy, int n) {
+        const int done = k->blendRowsXRGB32(out, a, b, fy, n);
+        if (done < n) p->blendRowsXRGB32(out + done, a + done, b + done, fy, n - done);
+      });
 }
 
 inline bool rowIs(const uint8_t* row, int w, int value) {
@@ -203,13 +236,13 @@ JTImage* JTImageCreateValue32(const JTImage* img) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeARGB32 || img->type == JTImageTypeXRGB32);
   JTImage* out = JTImageCreate(img->w, img->h, JTImageTypeValue32);
+  const JTImageKernels* k = JTImageKernelsActive();
+  const int w = img->w;
   for (int y = 0; y < img->h; y++) {
     const uint32_t* s = JTImageRow32(img, y);
     uint32_t* d = JTImageRow32(out, y);
-    for (int x = 0; x < img->w; x++) {
-      const uint32_t p = s[x];
-      d[x] = 77 * ((p >> 16) & 0xFF) + 150 * ((p >> 8) & 0xFF) + 30 * (p & 0xFF);
-    }
+    const int done = k->luminanceRow(d, s, w);
+    if (done < w) JTImageKernelsPlain()->luminanceRow(d + done, s + done, w - done);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "JTCore/JTImageOp.h"
 
 #include "JTCore/JTCheck.h"
+#include "JTCore/JTImageKernels.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ inline int clampIndex(int i, int n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
 // Runs f over every pixel's clamped neighbourhood without a second image: the result goes into
 // the upper 16 bits of each word while the lower 16 bits keep the incoming value for the
 // neighbours still to come; a final sweep moves the results down.
-template <typename F>
-void neighbourhoodOp(JTImage* img, F f) {
+template <typename F, typename Interior>
+void neighbourhoodOp(JTImage* img, F f, Interior interior) {
   const int w = img->w, h = img->h;
   if (w <= 0 || h <= 0) return;
   uint32_t* d = JTImageRow32(img, 0);
@@ -42,24 +43,10 @@ void neighbourhoodOp(JTImage* img, F f) {
     border(0, y);
     if (w > 1) border(w - 1, y);
   }
-  // Interior: the window slides right, loading one new column of three values per step.
+  // Interior, row by row: the kernels keep the 3 x 3 window in registers.
   for (int y = 1; w > 2 && y < h - 1; y++) {
-    const uint32_t* up = d + static_cast<intptr_t>(y - 1) * w;
     uint32_t* mid = d + static_cast<intptr_t>(y) * w;
-    const uint32_t* down = d + static_cast<intptr_t>(y + 1) * w;
-    Window win;
-    win.ul = incoming(up[0]), win.u = incoming(up[1]);
-    win.l = incoming(mid[0]), win.c = incoming(mid[1]);
-    win.dl = incoming(down[0]), win.d = incoming(down[1]);
-    for (int x = 1; x < w - 1; x++) {
-      win.ur = incoming(up[x + 1]);
-      win.r = incoming(mid[x + 1]);
-      win.dr = incoming(down[x + 1]);
-      mid[x] = f(win) << 16 | win.c;
-      win.ul = win.u, win.u = win.ur;
-      win.l = win.c, win.c = win.r;
-      win.dl = win.d, win.d = win.dr;
-    }
+    interior(mid, mid - w, mid + w, w - 2);
   }
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   for (size_t i = 0; i < n; i++) d[i] >>= 16;
@@ -72,34 +59,51 @@ inline uint32_t absDiff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; 
 void JTImageOpGammaCenterBulgeValue32(JTImage* img) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeValue32);
+  const JTImageKernels* k = JTImageKernelsActive();
+  const int w = img->w;
   for (int y = 0; y < img->h; y++) {
     uint32_t* row = JTImageRow32(img, y);
-    for (int x = 0; x < img->w; x++) {
-      const uint32_t v = row[x];
-      const uint32_t k = (65535u - v) >> 8;
-      const uint32_t out = v + ((k * (v + k * (v >> 8))) >> 9);
-      row[x] = out > 65535u ? 65535u : out;
-    }
+    const int done = k->bulgeRow(row, w);
+    if (done < w) JTImageKernelsPlain()->bulgeRow(row + done, w - done);
   }
 }
 
 void JTImageOpGradientsValue32(JTImage* img) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeValue32);
-  neighbourhoodOp(img, [](const Window& n) {
-    return (absDiff(n.u, n.d) + absDiff(n.l, n.r) + absDiff(n.ul, n.dr) + absDiff(n.dl, n.ur)) >> 2;
-  });
+  const JTImageKernels* k = JTImageKernelsActive();
+  neighbourhoodOp(
+      img,
+      [](const Window& n) {
+        return (absDiff(n.u, n.d) + absDiff(n.l, n.r) + absDiff(n.ul, n.dr) +
+                absDiff(n.dl, n.ur)) >>
+               2;
+      },
+      [k](uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
+        const int done = k->gradientsRow(mid, up, down, n);
+        if (done < n)
+          JTImageKernelsPlain()->gradientsRow(mid + done, up + done, down + done, n - done);
+      });
 }
 
 void JTImageOpFilterBiggestNeighbours(JTImage* img, int minSmallerCount) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeValue32);
-  neighbourhoodOp(img, [minSmallerCount](const Window& n) {
-    const uint32_t c = n.c;
-    const int smaller = (n.ul < c) + (n.u < c) + (n.ur < c) + (n.l < c) + (n.r < c) + (n.dl < c) +
-                        (n.d < c) + (n.dr < c);
-    return smaller >= minSmallerCount ? c : 0u;
-  });
+  const JTImageKernels* k = JTImageKernelsActive();
+  neighbourhoodOp(
+      img,
+      [minSmallerCount](const Window& n) {
+        const uint32_t c = n.c;
+        const int smaller = (n.ul < c) + (n.u < c) + (n.ur < c) + (n.l < c) + (n.r < c) +
+                            (n.dl < c) + (n.d < c) + (n.dr < c);
+        return smaller >= minSmallerCount ? c : 0u;
+      },
+      [k, minSmallerCount](uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
+        const int done = k->filterRow(mid, up, down, n, minSmallerCount);
+        if (done < n)
+          JTImageKernelsPlain()->filterRow(mid + done, up + done, down + done, n - done,
+                                           minSmallerCount);
+      });
 }
 
 void JTImageOpStretchValue8(JTImage* img) {
