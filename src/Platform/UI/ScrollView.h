@@ -6,6 +6,10 @@
 // (contentW + right - boundsW, contentH + bottom - boundsH), pinned to the lower end when the
 // content is smaller. Zooming scales the zooming view (its zoom()) about the content origin and
 // sets the content size to the zooming view's bounds size times the zoom scale.
+//
+// A new content size or inset moves a resting offset into the allowed range (not while the
+// user drags, zooms or the content decelerates). Dragging pans only along an axis whose range
+// is not a single point; past the ends it moves at half speed and springs back on release.
 #pragma once
 
 #include "Platform/UI/View.h"
