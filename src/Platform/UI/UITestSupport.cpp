@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Platform/Foundation/WorkQueue.h"
 #include "Platform/Graphics/QtBridge.h"
@@ -231,6 +232,17 @@ ImageRef UIHarness::renderView(View& view, float scale) {
   painter.translate(-(c.x - z * b.w * 0.5f), -(c.y - z * b.h * 0.5f));
   view.renderInto(painter);
   return painter.image();
+}
+
+std::string scratchDirectory(const std::string& topic) {
+  static int counter = 0;
+  std::string name = topic + "-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+                     std::to_string(++counter);
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
+  return dir.string();
 }
 
 std::uint32_t pixelAt(const Image& image, Point p) {

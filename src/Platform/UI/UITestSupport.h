@@ -98,6 +98,10 @@ class UIHarness {
   std::vector<std::string> openedURLs_;
 };
 
+// A fresh, empty folder for one test's files: below the system's temporary folder, named after
+// `topic`, the process and a count, so tests running side by side never share one.
+std::string scratchDirectory(const std::string& topic);
+
 // The display pixel (0xAARRGGBB) under point `p` of an image (points times the image's scale).
 std::uint32_t pixelAt(const Image& image, Point p);
 // Alpha-free 0x00RRGGBB of the same pixel.

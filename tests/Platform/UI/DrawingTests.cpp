@@ -101,7 +101,7 @@ TEST(ImageViewTest, ContentModesPlaceTheImage) {
 class ImageNamedTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(VX_BUILD_DIR) / "ui-test-images";
+    dir = test::scratchDirectory("ui-test-images");
     std::filesystem::create_directories(dir);
     write("dot.png", Image::createFilled(2, 2, 0xFFFF0000u));
     write("dot@2x.png", Image::createFilled(4, 4, 0xFF0000FFu));

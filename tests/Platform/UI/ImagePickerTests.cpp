@@ -26,7 +26,7 @@ struct Picks : ImagePickerControllerDelegate {
 class ImagePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(VX_BUILD_DIR) / "ui-test-pictures";
+    dir = test::scratchDirectory("ui-test-pictures");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(

@@ -34,7 +34,7 @@ struct InfoRules : WebViewDelegate {
 class WebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(VX_BUILD_DIR) / "ui-test-pages";
+    dir = test::scratchDirectory("ui-test-pages");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "more.html") << "<html><body><p>Second page</p></body></html>";
     web = std::make_shared<WebView>(Rect{0, 0, 320, 480});
