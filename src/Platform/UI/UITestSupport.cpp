@@ -38,7 +38,7 @@ Application& application() {
 }
 
 QPointF toQt(const Window& w, Point p) {
-  float s = const_cast<Window&>(w).scale();
+  float s = const_cast<Window&>(w).backend().logicalPerPoint();
   return QPointF(p.x * s, p.y * s);
 }
 

@@ -119,7 +119,7 @@ bool ScreenWindow::event(QEvent* e) {
 // ----- backend
 
 WindowBackend::WindowBackend(Window* window, float scale)
-    : window_(window), scale_(scale), router_(window) {
+    : window_(window), scale_(scale), logicalPerPoint_(scale), router_(window) {
   backends().push_back(this);
 }
 
@@ -134,8 +134,10 @@ void WindowBackend::show() {
   if (!qwindow_) {
     qwindow_ = std::make_unique<ScreenWindow>(this);
     qwindow_->setTitle(QStringLiteral("Verbalux"));
-    int w = int(std::lround(window_->bounds().w * scale_));
-    int h = int(std::lround(window_->bounds().h * scale_));
+    double dpr = qwindow_->devicePixelRatio();
+    logicalPerPoint_ = float(scale_ / (dpr > 0 ? dpr : 1.0));
+    int w = int(std::lround(window_->bounds().w * logicalPerPoint_));
+    int h = int(std::lround(window_->bounds().h * logicalPerPoint_));
     qwindow_->resize(w, h);
     qwindow_->setMinimumSize(QSize(w, h));
     qwindow_->setMaximumSize(QSize(w, h));

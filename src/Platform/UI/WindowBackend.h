@@ -55,8 +55,13 @@ class WindowBackend {
   // The whole tree painted at the screen scale (laid out first).
   QImage render();
 
+  // Qt's window coordinates per point: the screen scale over the desktop's device pixel
+  // ratio, so one point is `scale` physical pixels on any desktop.
+  float logicalPerPoint() const { return logicalPerPoint_; }
   // Qt window coordinates to points.
-  Point toPoints(double x, double y) const { return {float(x / scale_), float(y / scale_)}; }
+  Point toPoints(double x, double y) const {
+    return {float(x / logicalPerPoint_), float(y / logicalPerPoint_)};
+  }
   // Typing for the first responder when it is a text field; true when used.
   bool keyPressed(const QKeyEvent& event);
   // Hidden or minimised: the application leaves the foreground; shown: it returns.
@@ -65,6 +70,7 @@ class WindowBackend {
  private:
   Window* window_;
   float scale_;
+  float logicalPerPoint_;
   std::unique_ptr<ScreenWindow> qwindow_;
   TouchRouter router_;
   bool updatePending_ = false;
