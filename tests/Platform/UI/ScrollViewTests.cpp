@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/Control.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/UITestSupport.h"
@@ -133,6 +134,20 @@ TEST_F(ScrollViewTest, ContentThatFitsDoesNotPan) {
   ui.drag({200, 200}, {100, 100});
   EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
   EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(ScrollViewTest, ControlsInsideTakeTapsAndLoseDrags) {
+  auto button = std::make_shared<Control>(Rect{20, 20, 100, 60});
+  content->addSubview(button);
+  std::vector<std::string> events;
+  button->addAction(ControlEvent::TouchUpInside,
+                    [&](Control*, const Event*) { events.push_back("up"); });
+  button->addAction(ControlEvent::TouchCancel,
+                    [&](Control*, const Event*) { events.push_back("cancel"); });
+  ui.tap({60, 50});
+  ui.drag({60, 50}, {60, 10});  // starts on the button, pans the content
+  EXPECT_EQ(events, (std::vector<std::string>{"up", "cancel"}));
+  EXPECT_GT(scroll->contentOffset().y, 0);
 }
 
 TEST_F(ScrollViewTest, PinchAndCtrlWheelZoomAroundThePointer) {
