@@ -1,6 +1,6 @@
 # Helpers shared by every module's CMakeLists.txt.
 #
-#   vx_module(<target> [QT] DEPS <libs...>)
+#   vx_module(<target> DEPS <libs...>)
 #     A static library from every *.cpp in the current source folder.
 #     Include paths are relative to src/ (#include "JTCore/JTImage.h").
 #   vx_test(<target> SOURCES <files...> LIBS <libs...>)
