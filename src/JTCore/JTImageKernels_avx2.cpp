@@ -1,5 +1,444 @@
 // AVX2 kernels, built for that instruction set through a target attribute on this file alone;
-// the table is only handed out when the processor reports AVX2.
+// the table is only handed out when the processor reports AVX2. Only the kernel header comes
+// before the attribute, so no shared inline code is built for AVX2 here.
 #include "JTCore/JTImageKernels.h"
 
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace {
+
+inline __m256i load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+inline void store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+
+// --- Resampling -------------------------------------------------------------------------------
+
+// ((256 - f) a + f b) >> 8 on 16-bit lanes holding bytes; w0 + w1 = 256 keeps the sum in 16 bits.
+inline __m256i lerp16(__m256i a, __m256i b, __m256i w0, __m256i w1) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w0), _mm256_mullo_epi16(b, w1)),
+                           8);
+}
+
+int resampleRowXRGB32(uint32_t* out, const uint32_t* src, const int32_t* x0, const int32_t* x1,
+                      const uint16_t* fx, int n) {
+  const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
+  const int* base = reinterpret_cast<const int*>(src);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i a = _mm256_i32gather_epi32(base, load(x0 + j), 4);
+    const __m256i b = _mm256_i32gather_epi32(base, load(x1 + j), 4);
+    __m256i f = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + j)));
+    f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+    // The weight of each pixel in all four of its 16-bit lanes, in the order unpack gives.
+    const __m256i fLo = _mm256_unpacklo_epi32(f, f), fHi = _mm256_unpackhi_epi32(f, f);
+    const __m256i lo = lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+                              _mm256_sub_epi16(k256, fLo), fLo);
+    const __m256i hi = lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+                              _mm256_sub_epi16(k256, fHi), fHi);
+    store(out + j, _mm256_packus_epi16(lo, hi));
+  }
+  return j;
+}
+
+int blendRowsXRGB32(uint32_t* out, const uint32_t* top, const uint32_t* bottom, uint32_t fy,
+                    int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i w0 = _mm256_set1_epi16(static_cast<short>(256 - fy));
+  const __m256i w1 = _mm256_set1_epi16(static_cast<short>(fy));
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i a = load(top + j), b = load(bottom + j);
+    const __m256i lo = lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), w0, w1);
+    const __m256i hi = lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), w0, w1);
+    store(out + j, _mm256_packus_epi16(lo, hi));
+  }
+  return j;
+}
+
+// src is the start of a Value8 row, whose length is padded to whole 32-bit words: each byte is
+// fetched through the aligned word that holds it, which never reaches past the row.
+inline __m256i gatherBytes(const int* words, __m256i x) {
+  const __m256i w = _mm256_i32gather_epi32(words, _mm256_srli_epi32(x, 2), 4);
+  const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(x, _mm256_set1_epi32(3)), 3);
+  return _mm256_and_si256(_mm256_srlv_epi32(w, shift), _mm256_set1_epi32(0xFF));
+}
+
+// Eight 32-bit lanes of byte values, stored as eight bytes.
+inline void storeBytes8(uint8_t* out, __m256i v) {
+  const __m256i p16 = _mm256_packus_epi32(v, v);
+  const __m256i p8 = _mm256_packus_epi16(p16, p16);
+  const int lo = _mm_cvtsi128_si32(_mm256_castsi256_si128(p8));
+  const int hi = _mm_cvtsi128_si32(_mm256_extracti128_si256(p8, 1));
+  __builtin_memcpy(out, &lo, 4);
+  __builtin_memcpy(out + 4, &hi, 4);
+}
+
+int resampleRowValue8(uint8_t* out, const uint8_t* src, const int32_t* x0, const int32_t* x1,
+                      const uint16_t* fx, int n) {
+  const int* words = reinterpret_cast<const int*>(src);
+  const __m256i k127 = _mm256_set1_epi32(127), k256 = _mm256_set1_epi32(256);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i a = gatherBytes(words, load(x0 + j));
+    const __m256i b = gatherBytes(words, load(x1 + j));
+    const __m256i f =
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + j)));
+    const __m256i r = _mm256_add_epi32(
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(f, b), k127), 8),
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(k256, f), a), k127),
+                          8));
+    storeBytes8(out + j, r);
+  }
+  return j;
+}
+
+int blendRowsValue8(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t fy, int n) {
+  const __m256i zero = _mm256_setzero_si256(), k127 = _mm256_set1_epi16(127);
+  const __m256i w0 = _mm256_set1_epi16(static_cast<short>(256 - fy));
+  const __m256i w1 = _mm256_set1_epi16(static_cast<short>(fy));
+  auto half = [&](__m256i a, __m256i b) {
+    return _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w0), k127), 8),
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(b, w1), k127), 8));
+  };
+  int j = 0;
+  for (; j + 32 <= n; j += 32) {
+    const __m256i a = load(top + j), b = load(bottom + j);
+    const __m256i lo = half(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
+    const __m256i hi = half(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
+    store(out + j, _mm256_packus_epi16(lo, hi));
+  }
+  return j;
+}
+
+// --- Colour adjustment ------------------------------------------------------------------------
+
+inline __m256i clamp32(__m256i v, __m256i lo, __m256i hi) {
+  return _mm256_min_epi32(_mm256_max_epi32(v, lo), hi);
+}
+
+int adjustRow(uint32_t* out, const uint32_t* in, int n, const JTAdjustKernelParams* q) {
+  if (!q->fits32) return 0;
+  const __m256i mask = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
+  const __m256i k77 = _mm256_set1_epi32(77), k150 = _mm256_set1_epi32(150),
+                k30 = _mm256_set1_epi32(30);
+  const __m256i p = _mm256_set1_epi32(q->p), ci = _mm256_set1_epi32(q->ci),
+                si = _mm256_set1_epi32(q->si);
+  const __m256i t0 = _mm256_set1_epi32(q->bi + 33554432);
+  const __m256i x1Max = _mm256_set1_epi32(67108863), k65535 = _mm256_set1_epi32(65535);
+  __m256i tw[3], tk[3];
+  for (int c = 0; c < 3; c++) {
+    tw[c] = _mm256_set1_epi32(4 * q->tw[c] - 1023);
+    tk[c] = _mm256_set1_epi32(4 * q->tk[c]);
+  }
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i px = load(in + i);
+    const __m256i x[3] = {_mm256_and_si256(_mm256_srli_epi32(px, 16), mask),
+                          _mm256_and_si256(_mm256_srli_epi32(px, 8), mask),
+                          _mm256_and_si256(px, mask)};
+    const __m256i y = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(x[0], k77), _mm256_mullo_epi32(x[1], k150)),
+        _mm256_mullo_epi32(x[2], k30));
+    const __m256i t = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(y, p), ci), t0);
+    __m256i x1[3];
+    for (int c = 0; c < 3; c++)
+      x1[c] = clamp32(_mm256_add_epi32(t, _mm256_mullo_epi32(
+                                              si, _mm256_sub_epi32(_mm256_slli_epi32(x[c], 8), y))),
+                      zero, x1Max);
+    const __m256i y1 =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(x1[0], 18), k77),
+                                          _mm256_mullo_epi32(_mm256_srli_epi32(x1[1], 18), k150)),
+                         _mm256_mullo_epi32(_mm256_srli_epi32(x1[2], 18), k30));
+    const __m256i ny1 = _mm256_sub_epi32(k65535, y1);
+    __m256i o[3];
+    for (int c = 0; c < 3; c++) {
+      const __m256i x2 = _mm256_add_epi32(_mm256_add_epi32(x1[c], _mm256_mullo_epi32(tw[c], y1)),
+                                          _mm256_mullo_epi32(tk[c], ny1));
+      o[c] = clamp32(_mm256_srai_epi32(x2, 18), zero, mask);
+    }
+    const __m256i rgb = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(o[0], 16), _mm256_slli_epi32(o[1], 8)), o[2]);
+    store(out + i, _mm256_or_si256(rgb, opaque));
+  }
+  return i;
+}
+
+// --- Blur -------------------------------------------------------------------------------------
+
+// s += (alpha (x - s) + 16384) >> 15 on eight running values.
+inline __m256i smooth(__m256i s, __m256i x, __m256i alpha, __m256i half) {
+  return _mm256_add_epi32(
+      s, _mm256_srai_epi32(
+             _mm256_add_epi32(_mm256_mullo_epi32(alpha, _mm256_sub_epi32(x, s)), half), 15));
+}
+
+// Running values of eight XRGB32 pixels: red, green, blue with 8 fraction bits.
+struct Rgb8 {
+  __m256i r, g, b;
+};
+
+inline Rgb8 rgbOf(__m256i p) {
+  const __m256i m = _mm256_set1_epi32(0xFF00);
+  return {_mm256_and_si256(_mm256_srli_epi32(p, 8), m), _mm256_and_si256(p, m),
+          _mm256_and_si256(_mm256_slli_epi32(p, 8), m)};
+}
+
+inline __m256i smoothPixels(Rgb8& s, __m256i p, __m256i alpha, __m256i half) {
+  const Rgb8 x = rgbOf(p);
+  s.r = smooth(s.r, x.r, alpha, half);
+  s.g = smooth(s.g, x.g, alpha, half);
+  s.b = smooth(s.b, x.b, alpha, half);
+  const __m256i k128 = _mm256_set1_epi32(128);
+  const __m256i r = _mm256_slli_epi32(_mm256_srai_epi32(_mm256_add_epi32(s.r, k128), 8), 16);
+  const __m256i g = _mm256_and_si256(_mm256_add_epi32(s.g, k128), _mm256_set1_epi32(0xFF00));
+  const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(s.b, k128), 8);
+  return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+// 8 x 8 words: v[i] becomes the i-th words of the eight rows.
+inline void transpose8(__m256i v[8]) {
+  const __m256i a0 = _mm256_unpacklo_epi32(v[0], v[1]), a1 = _mm256_unpackhi_epi32(v[0], v[1]);
+  const __m256i a2 = _mm256_unpacklo_epi32(v[2], v[3]), a3 = _mm256_unpackhi_epi32(v[2], v[3]);
+  const __m256i a4 = _mm256_unpacklo_epi32(v[4], v[5]), a5 = _mm256_unpackhi_epi32(v[4], v[5]);
+  const __m256i a6 = _mm256_unpacklo_epi32(v[6], v[7]), a7 = _mm256_unpackhi_epi32(v[6], v[7]);
+  const __m256i b0 = _mm256_unpacklo_epi64(a0, a2), b1 = _mm256_unpackhi_epi64(a0, a2);
+  const __m256i b2 = _mm256_unpacklo_epi64(a1, a3), b3 = _mm256_unpackhi_epi64(a1, a3);
+  const __m256i b4 = _mm256_unpacklo_epi64(a4, a6), b5 = _mm256_unpackhi_epi64(a4, a6);
+  const __m256i b6 = _mm256_unpacklo_epi64(a5, a7), b7 = _mm256_unpackhi_epi64(a5, a7);
+  v[0] = _mm256_permute2x128_si256(b0, b4, 0x20);
+  v[1] = _mm256_permute2x128_si256(b1, b5, 0x20);
+  v[2] = _mm256_permute2x128_si256(b2, b6, 0x20);
+  v[3] = _mm256_permute2x128_si256(b3, b7, 0x20);
+  v[4] = _mm256_permute2x128_si256(b0, b4, 0x31);
+  v[5] = _mm256_permute2x128_si256(b1, b5, 0x31);
+  v[6] = _mm256_permute2x128_si256(b2, b6, 0x31);
+  v[7] = _mm256_permute2x128_si256(b3, b7, 0x31);
+}
+
+// Word x of eight rows as one vector, and back.
+inline __m256i column8(uint32_t* const p[8], int x) {
+  return _mm256_setr_epi32(static_cast<int>(p[0][x]), static_cast<int>(p[1][x]),
+                           static_cast<int>(p[2][x]), static_cast<int>(p[3][x]),
+                           static_cast<int>(p[4][x]), static_cast<int>(p[5][x]),
+                           static_cast<int>(p[6][x]), static_cast<int>(p[7][x]));
+}
+inline void storeColumn8(uint32_t* const p[8], int x, __m256i v) {
+  alignas(32) uint32_t t[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(t), v);
+  for (int k = 0; k < 8; k++) p[k][x] = t[k];
+}
+
+// Eight rows at a time, one row per lane: blocks of 8 x 8 words are turned so that each step
+// works on one column of the eight rows. Step(state, vector) returns the written vector.
+template <typename State, typename Step>
+void rowGroup(uint32_t* const p[8], int rw, State& s, Step step) {
+  const int blocks = rw / 8 * 8;
+  __m256i v[8];
+  for (int x = 0; x < blocks; x += 8) {
+    for (int k = 0; k < 8; k++) v[k] = load(p[k] + x);
+    transpose8(v);
+    for (int c = 0; c < 8; c++) v[c] = step(s, v[c]);
+    transpose8(v);
+    for (int k = 0; k < 8; k++) store(p[k] + x, v[k]);
+  }
+  for (int x = blocks; x < rw; x++) storeColumn8(p, x, step(s, column8(p, x)));
+  for (int x = rw - 1; x >= blocks; x--) storeColumn8(p, x, step(s, column8(p, x)));
+  for (int x = blocks - 8; x >= 0; x -= 8) {
+    for (int k = 0; k < 8; k++) v[k] = load(p[k] + x);
+    transpose8(v);
+    for (int c = 7; c >= 0; c--) v[c] = step(s, v[c]);
+    transpose8(v);
+    for (int k = 0; k < 8; k++) store(p[k] + x, v[k]);
+  }
+}
+
+int blurRowsXRGB32(uint32_t* first, int stride, int alpha, int rw, int rh) {
+  const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
+  int y = 0;
+  for (; y + 8 <= rh; y += 8) {
+    uint32_t* p[8];
+    for (int k = 0; k < 8; k++) p[k] = first + static_cast<intptr_t>(y + k) * stride;
+    Rgb8 s = rgbOf(column8(p, 0));
+    rowGroup(p, rw, s, [&](Rgb8& st, __m256i px) { return smoothPixels(st, px, a, half); });
+  }
+  return y;
+}
+
+// V vectors of eight neighbouring columns side by side, so that independent running values
+// hide the latency of each step.
+template <int V>
+void columnBlockXRGB32(uint32_t* top, int stride, __m256i a, __m256i half, int rh) {
+  Rgb8 s[V];
+  for (int v = 0; v < V; v++) s[v] = rgbOf(load(top + 8 * v));
+  uint32_t* p = top;
+  for (int y = 0; y < rh; y++, p += stride)
+    for (int v = 0; v < V; v++) store(p + 8 * v, smoothPixels(s[v], load(p + 8 * v), a, half));
+  p -= stride;
+  for (int y = rh - 1; y >= 0; y--, p -= stride)
+    for (int v = 0; v < V; v++) store(p + 8 * v, smoothPixels(s[v], load(p + 8 * v), a, half));
+}
+
+int blurColumnsXRGB32(uint32_t* first, int stride, int alpha, int rw, int rh) {
+  const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
+  int x = 0;
+  for (; x + 32 <= rw; x += 32) columnBlockXRGB32<4>(first + x, stride, a, half, rh);
+  for (; x + 8 <= rw; x += 8) columnBlockXRGB32<1>(first + x, stride, a, half, rh);
+  return x;
+}
+
+// 32-bit running values equal the reference only for values up to 65535; anything larger in
+// the rectangle leaves the whole blur to the plain kernels.
+bool allBelow65536(const uint32_t* first, int stride, int rw, int rh) {
+  const __m256i limit = _mm256_set1_epi32(65535);
+  __m256i over = _mm256_setzero_si256();
+  for (int y = 0; y < rh; y++) {
+    const uint32_t* row = first + static_cast<intptr_t>(y) * stride;
+    int x = 0;
+    for (; x + 8 <= rw; x += 8)
+      over =
+          _mm256_or_si256(over, _mm256_cmpgt_epi32(_mm256_max_epu32(load(row + x), limit), limit));
+    for (; x < rw; x++)
+      if (row[x] > 65535u) return false;
+  }
+  return _mm256_testz_si256(over, over);
+}
+
+int blurRowsValue32(uint32_t* first, int stride, int alpha, int rw, int rh) {
+  if (rh < 8 || !allBelow65536(first, stride, rw, rh)) return 0;
+  const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
+  int y = 0;
+  for (; y + 8 <= rh; y += 8) {
+    uint32_t* p[8];
+    for (int k = 0; k < 8; k++) p[k] = first + static_cast<intptr_t>(y + k) * stride;
+    __m256i s = column8(p, 0);
+    rowGroup(p, rw, s, [&](__m256i& st, __m256i v) { return st = smooth(st, v, a, half); });
+  }
+  return y;
+}
+
+template <int V>
+void columnBlockValue32(uint32_t* top, int stride, __m256i a, __m256i half, int rh) {
+  __m256i s[V];
+  for (int v = 0; v < V; v++) s[v] = load(top + 8 * v);
+  uint32_t* p = top;
+  for (int y = 0; y < rh; y++, p += stride)
+    for (int v = 0; v < V; v++) store(p + 8 * v, s[v] = smooth(s[v], load(p + 8 * v), a, half));
+  p -= stride;
+  for (int y = rh - 1; y >= 0; y--, p -= stride)
+    for (int v = 0; v < V; v++) store(p + 8 * v, s[v] = smooth(s[v], load(p + 8 * v), a, half));
+}
+
+int blurColumnsValue32(uint32_t* first, int stride, int alpha, int rw, int rh) {
+  if (rw < 8 || !allBelow65536(first, stride, rw, rh)) return 0;
+  const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
+  int x = 0;
+  for (; x + 32 <= rw; x += 32) columnBlockValue32<4>(first + x, stride, a, half, rh);
+  for (; x + 8 <= rw; x += 8) columnBlockValue32<1>(first + x, stride, a, half, rh);
+  return x;
+}
+
+// --- Edge chain -------------------------------------------------------------------------------
+
+int luminanceRow(uint32_t* out, const uint32_t* in, int n) {
+  const __m256i mask = _mm256_set1_epi32(0xFF);
+  const __m256i k77 = _mm256_set1_epi32(77), k150 = _mm256_set1_epi32(150),
+                k30 = _mm256_set1_epi32(30);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i p = load(in + x);
+    const __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, 16), mask);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, 8), mask);
+    const __m256i b = _mm256_and_si256(p, mask);
+    store(out + x, _mm256_add_epi32(
+                       _mm256_add_epi32(_mm256_mullo_epi32(r, k77), _mm256_mullo_epi32(g, k150)),
+                       _mm256_mullo_epi32(b, k30)));
+  }
+  return x;
+}
+
+// Unsigned arithmetic modulo 2^32, as in the reference, so any input gives the same word.
+int bulgeRow(uint32_t* row, int n) {
+  const __m256i k65535 = _mm256_set1_epi32(65535);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i v = load(row + x);
+    const __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(k65535, v), 8);
+    const __m256i inner = _mm256_add_epi32(v, _mm256_mullo_epi32(k, _mm256_srli_epi32(v, 8)));
+    const __m256i out = _mm256_add_epi32(v, _mm256_srli_epi32(_mm256_mullo_epi32(k, inner), 9));
+    store(row + x, _mm256_min_epu32(out, k65535));
+  }
+  return x;
+}
+
+// The incoming 16-bit values of eight neighbouring words.
+inline __m256i incoming(const uint32_t* p) {
+  return _mm256_and_si256(load(p), _mm256_set1_epi32(0xFFFF));
+}
+
+int gradientsRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
+  int x = 1;
+  for (; x + 7 <= n; x += 8) {
+    const __m256i ul = incoming(up + x - 1), u = incoming(up + x), ur = incoming(up + x + 1);
+    const __m256i l = incoming(mid + x - 1), c = incoming(mid + x), r = incoming(mid + x + 1);
+    const __m256i dl = incoming(down + x - 1), d = incoming(down + x), dr = incoming(down + x + 1);
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(u, d)),
+                                          _mm256_abs_epi32(_mm256_sub_epi32(l, r))),
+                         _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(ul, dr)),
+                                          _mm256_abs_epi32(_mm256_sub_epi32(dl, ur))));
+    store(mid + x, _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(sum, 2), 16), c));
+  }
+  return x - 1;
+}
+
+int filterRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n, int minSmallerCount) {
+  // Counts run 0..8, so any count limit outside 0..9 acts as 0 or 9.
+  const int m = minSmallerCount < 0 ? 0 : (minSmallerCount > 9 ? 9 : minSmallerCount);
+  // The masks add up to minus the count; kept where -count <= -m.
+  const __m256i limit = _mm256_set1_epi32(1 - m);
+  int x = 1;
+  for (; x + 7 <= n; x += 8) {
+    const __m256i c = incoming(mid + x);
+    auto lt = [&](const uint32_t* p) { return _mm256_cmpgt_epi32(c, incoming(p)); };
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(lt(up + x - 1), lt(up + x)),
+                                          _mm256_add_epi32(lt(up + x + 1), lt(mid + x - 1))),
+                         _mm256_add_epi32(_mm256_add_epi32(lt(mid + x + 1), lt(down + x - 1)),
+                                          _mm256_add_epi32(lt(down + x), lt(down + x + 1))));
+    const __m256i keep = _mm256_cmpgt_epi32(limit, sum);
+    store(mid + x, _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(keep, c), 16), c));
+  }
+  return x - 1;
+}
+
+const JTImageKernels kAvx2 = {
+    "avx2",       resampleRowXRGB32, blendRowsXRGB32,   resampleRowValue8, blendRowsValue8,
+    adjustRow,    blurRowsXRGB32,    blurColumnsXRGB32, blurRowsValue32,   blurColumnsValue32,
+    luminanceRow, bulgeRow,          gradientsRow,      filterRow,
+};
+
+}  // namespace
+
+const JTImageKernels* JTImageKernelsAVX2() { return &kAvx2; }
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
+#endif
+
+#else
+
 const JTImageKernels* JTImageKernelsAVX2() { return nullptr; }
+
+#endif

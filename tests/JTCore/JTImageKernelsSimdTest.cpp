@@ -1,0 +1,182 @@
+// Every vector kernel set against the plain one: the public operations run once with each
+// table active, on random images of odd sizes, and must leave byte-identical buffers.
+#include <cstring>
+#include <vector>
+
+#include "JTCore/JTImageAdjust.h"
+#include "JTCore/JTImageBlur.h"
+#include "JTCore/JTImageKernels.h"
+#include "JTCore/JTImageOp.h"
+#include "JTCoreTestUtil.h"
+
+namespace {
+
+using jtcore_test::ImagePtr;
+using jtcore_test::Lcg;
+using jtcore_test::makeImage;
+
+struct Size {
+  int w, h;
+};
+// Single rows and columns, widths on both sides of the vector widths, a few larger ones.
+constexpr Size kSizes[] = {{1, 1},  {1, 9},    {9, 1},   {2, 2},    {3, 5},  {7, 8},
+                           {8, 7},  {9, 17},   {16, 3},  {17, 33},  {31, 9}, {33, 65},
+                           {67, 3}, {130, 41}, {255, 2}, {101, 100}};
+
+// Random pixels; values up to `limit` for Value32, any word or byte otherwise.
+ImagePtr randomImage(Size s, uint32_t type, Lcg& rng, uint32_t limit = 0xFFFFFFFFu) {
+  ImagePtr img = makeImage(s.w, s.h, type);
+  for (int y = 0; y < s.h; y++)
+    for (int x = 0; x < s.w; x++) {
+      const uint32_t v = rng.next();
+      if (type == JTImageTypeValue8)
+        JTImageRow8(img.get(), y)[x] = static_cast<uint8_t>(v >> 24);
+      else
+        JTImageRow32(img.get(), y)[x] = limit == 0xFFFFFFFFu ? v : (v >> 8) % (limit + 1);
+    }
+  return img;
+}
+
+ImagePtr copyOf(const JTImage* img) {
+  ImagePtr out = makeImage(img->w, img->h, img->type);
+  std::memcpy(out->d, img->d, static_cast<size_t>(img->bytesPerRow) * img->h);
+  return out;
+}
+
+bool sameBytes(const JTImage* a, const JTImage* b) {
+  return a->w == b->w && a->h == b->h && a->bytesPerRow == b->bytesPerRow &&
+         std::memcmp(a->d, b->d, static_cast<size_t>(a->bytesPerRow) * a->h) == 0;
+}
+
+class KernelSetTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!JTImageKernelsOfSet(GetParam())) GTEST_SKIP() << "kernel set not available here";
+    before_ = JTImageKernelsUseSet(JTImageKernelSetPlain);
+  }
+  void TearDown() override {
+    if (before_ >= 0) JTImageKernelsUseSet(before_);
+  }
+
+  // Runs op on two copies of img, once with the plain table and once with the tested one.
+  template <typename Op>
+  void expectSame(const JTImage* img, Op op, const std::string& what) {
+    ImagePtr plain = copyOf(img), fast = copyOf(img);
+    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    op(plain.get());
+    JTImageKernelsUseSet(GetParam());
+    op(fast.get());
+    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    EXPECT_TRUE(sameBytes(plain.get(), fast.get())) << what << " on " << img->w << " x " << img->h;
+  }
+
+ private:
+  int before_ = -1;
+};
+
+TEST_P(KernelSetTest, ResamplingMatchesPlain) {
+  Lcg rng(11);
+  constexpr int n = sizeof(kSizes) / sizeof(kSizes[0]);
+  for (uint32_t type : {JTImageTypeXRGB32, JTImageTypeValue8})
+    for (int i = 0; i < n; i++) {
+      const ImagePtr src = randomImage(kSizes[i], type, rng);
+      // Shrinking, growing, twice the size, and the same width with another height.
+      const Size targets[] = {kSizes[(i * 7 + 3) % n],
+                              kSizes[(i * 5 + 11) % n],
+                              {2 * kSizes[i].w, 2 * kSizes[i].h},
+                              {kSizes[i].w, kSizes[i].h + 1}};
+      for (Size t : targets) {
+        const ImagePtr dst = randomImage(t, type, rng);
+        expectSame(
+            dst.get(), [&](JTImage* d) { JTImageCopyPixelsStretchedToFit(d, src.get()); },
+            "resampling from " + std::to_string(src->w) + " x " + std::to_string(src->h));
+      }
+    }
+}
+
+TEST_P(KernelSetTest, ColourAdjustmentMatchesPlain) {
+  const JTImageAdj records[] = {
+      {0.0f, 1.0f, 1.0f, 0x000000, 0xFFFFFF},   // default
+      {0.1f, 1.4f, 1.3f, 0x102030, 0xF0E0D0},   // typical
+      {-0.5f, 4.0f, 2.5f, 0xFFFFFF, 0x000000},  // edges of the editable ranges
+      {0.5f, 0.5f, 0.0f, 0x7F00FF, 0x00FF7F},
+      {3.0f, 40.0f, -9.0f, 0x123456, 0x654321},  // beyond 32-bit arithmetic
+  };
+  Lcg rng(22);
+  for (const JTImageAdj& adj : records)
+    for (Size s : kSizes)
+      for (uint32_t type : {JTImageTypeXRGB32, JTImageTypeARGB32}) {
+        const ImagePtr img = randomImage(s, type, rng);
+        const ImagePtr src = randomImage(s, type, rng);
+        expectSame(
+            img.get(), [&](JTImage* d) { JTImageAdjust(d, src.get(), &adj); }, "adjust");
+        expectSame(
+            img.get(), [&](JTImage* d) { JTImageAdjust(d, d, &adj); }, "adjust in place");
+        const int x = s.w / 3, y = s.h / 4;
+        expectSame(
+            img.get(),
+            [&](JTImage* d) { JTImageAdjustRect(d, src.get(), &adj, x, y, s.w - x, s.h - y); },
+            "adjust a rectangle");
+      }
+}
+
+TEST_P(KernelSetTest, BlursMatchPlain) {
+  Lcg rng(33);
+  for (float amount : {0.2f, 1.5f, 60.0f, 4800.0f})
+    for (Size s : kSizes) {
+      const int x = s.w / 5, y = s.h / 3, w = s.w - x - s.w / 4, h = s.h - y;
+      const ImagePtr rgb = randomImage(s, JTImageTypeXRGB32, rng);
+      expectSame(
+          rgb.get(), [&](JTImage* d) { JTImageBlurXRGB32(d, amount, 0, 0, s.w, s.h); }, "blur");
+      expectSame(
+          rgb.get(), [&](JTImage* d) { JTImageBlurXRGB32(d, amount, x, y, w, h); },
+          "blur of a rectangle");
+      // Values beyond 16 bits take the plain path and must still agree.
+      for (uint32_t limit : {65535u, 0xFFFFFFFFu}) {
+        const ImagePtr v = randomImage(s, JTImageTypeValue32, rng, limit);
+        expectSame(
+            v.get(), [&](JTImage* d) { JTImageBlurValue32(d, amount, 0, 0, s.w, s.h); },
+            "value blur");
+        expectSame(
+            v.get(), [&](JTImage* d) { JTImageBlurValue32(d, amount, x, y, w, h); },
+            "value blur of a rectangle");
+      }
+    }
+}
+
+TEST_P(KernelSetTest, EdgeOperatorsMatchPlain) {
+  Lcg rng(44);
+  for (Size s : kSizes) {
+    const ImagePtr rgb = randomImage(s, JTImageTypeARGB32, rng);
+    ImagePtr lumPlain, lumFast;
+    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    lumPlain.reset(JTImageCreateValue32(rgb.get()));
+    JTImageKernelsUseSet(GetParam());
+    lumFast.reset(JTImageCreateValue32(rgb.get()));
+    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    EXPECT_TRUE(sameBytes(lumPlain.get(), lumFast.get())) << "luminance " << s.w << " x " << s.h;
+
+    // Any 32-bit word for the bulge; the neighbourhood operators see only the low 16 bits.
+    const ImagePtr any = randomImage(s, JTImageTypeValue32, rng);
+    expectSame(any.get(), JTImageOpGammaCenterBulgeValue32, "bulge");
+    const ImagePtr v = randomImage(s, JTImageTypeValue32, rng, 65535);
+    expectSame(v.get(), JTImageOpGammaCenterBulgeValue32, "bulge");
+    expectSame(v.get(), JTImageOpGradientsValue32, "gradients");
+    // Few distinct values, so that equal neighbours are common.
+    const ImagePtr steps = randomImage(s, JTImageTypeValue32, rng, 3);
+    for (int count : {-1, 0, 3, 6, 8, 9})
+      for (const JTImage* img : {v.get(), steps.get()})
+        expectSame(
+            img, [&](JTImage* d) { JTImageOpFilterBiggestNeighbours(d, count); },
+            "filter with " + std::to_string(count));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorSets, KernelSetTest,
+                         ::testing::Values(JTImageKernelSetSSE2, JTImageKernelSetAVX2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == JTImageKernelSetSSE2 ? std::string("SSE2")
+                                                                     : std::string("AVX2");
+                         });
+
+}  // namespace
