@@ -92,6 +92,8 @@ void JtSlider::setValue(float value, bool /*animated*/) {
   if (!(d > 0)) d = 1;
   const vx::Size size = bounds().size();
   bar_->setFrame({1, 1, (size.w - 2) * (value_ - minValue_) / d, size.h - 2});
+  // The knob travels with the value at once, not only at the next layout.
+  placeKnob(locationXForValue(value_));
   if (valueLabel_) valueLabel_->setText(format(value_));
   sendActionsForControlEvents(vx::ControlEvent::ValueChanged);
 }
@@ -111,7 +113,10 @@ void JtSlider::setMaxValue(float maxValue) {
 float JtSlider::locationXForValue(float value) const {
   if (value < minValue_) value = minValue_;
   if (value > maxValue_) value = maxValue_;
-  return (value - minValue_) * (bounds().w - 2) / (maxValue_ - minValue_) + 1;
+  // A single-point range puts every value at the left edge rather than dividing by zero.
+  float d = maxValue_ - minValue_;
+  if (!(d > 0)) d = 1;
+  return (value - minValue_) * (bounds().w - 2) / d + 1;
 }
 
 float JtSlider::valueForLocationX(float x, bool limit) const {
@@ -133,16 +138,19 @@ bool JtSlider::continueTracking(const vx::Touch& touch, const vx::Event& event) 
   return vx::Control::continueTracking(touch, event);
 }
 
+void JtSlider::placeKnob(float x) {
+  if (!knob_->image()) return;
+  float kw = whole(knob_->image()->size().w);
+  knob_->setFrame({x - kw * 0.5f, 1, kw, bounds().h - 2});
+}
+
 void JtSlider::layoutSubviews() {
   const float w = bounds().w, h = bounds().h;
   overlay_->setFrame(bounds());
   background_->setFrame({1, 1, w - 1, h - 2});
   const float x = locationXForValue(value_);
   bar_->setFrame({1, 1, x - 1, h - 2});
-  if (knob_->image()) {
-    float kw = whole(knob_->image()->size().w);
-    knob_->setFrame({x - kw * 0.5f, 1, kw, h - 2});
-  }
+  placeKnob(x);
   if (icon_->image()) {
     vx::Size s = icon_->image()->size();
     float iw = whole(s.w), ih = whole(s.h);

@@ -65,6 +65,8 @@ class JtSlider : public vx::Control {
  private:
   void build();
   std::string format(float value) const;
+  // The knob, when it has an image, centred on x.
+  void placeKnob(float x);
 
   float value_ = 50;
   float minValue_ = 0;

@@ -111,6 +111,9 @@ TEST(JtSlider, IconAndValueLabelPlacement) {
   picker->setValue(0.5f);
   picker->layoutIfNeeded();
   EXPECT_EQ(picker->knob()->frame(), (vx::Rect{141, 1, 24, 34}));
+  // Setting the value moves the knob with the bar, before any layout.
+  picker->setValue(0.25f);
+  EXPECT_EQ(picker->knob()->frame(), (vx::Rect{65, 1, 24, 34}));
   EXPECT_EQ(picker->valueLabel(), nullptr);
 }
 
@@ -123,8 +126,12 @@ TEST(JtSlider, RangeChangesPushTheOtherEndAndClampTheValue) {
   slider->setMaxValue(-1);
   EXPECT_EQ(slider->minValue(), -1);
   EXPECT_EQ(slider->value(), -1);
-  // A single-point range draws an empty bar rather than dividing by zero.
+  // A single-point range draws an empty bar rather than dividing by zero, also after layout.
   EXPECT_FLOAT_EQ(slider->bar()->frame().w, 0);
+  slider->setNeedsLayout();
+  slider->layoutIfNeeded();
+  EXPECT_FLOAT_EQ(slider->locationXForValue(-1), 1);
+  EXPECT_EQ(slider->bar()->frame(), (vx::Rect{1, 1, 0, 34}));
 }
 
 TEST(JtSlider, EverySettingSendsValueChanged) {
