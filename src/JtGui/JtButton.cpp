@@ -63,29 +63,31 @@ const std::shared_ptr<vx::ImageView>& JtButton::highlightView() {
 }
 
 // Replacing a part takes effect at the next layout; marking it keeps the shown parts current.
-void JtButton::setBackgroundNormalView(std::shared_ptr<vx::ImageView> view) {
-  backgroundNormalView_ = std::move(view);
+// A replaced part leaves the button at once, so it cannot linger beside its successor.
+template <class V>
+void JtButton::replacePart(std::shared_ptr<V>& slot, std::shared_ptr<V> view) {
+  if (slot && slot != view && slot->superview() == this) slot->removeFromSuperview();
+  slot = std::move(view);
   setNeedsLayout();
+}
+
+void JtButton::setBackgroundNormalView(std::shared_ptr<vx::ImageView> view) {
+  replacePart(backgroundNormalView_, std::move(view));
 }
 void JtButton::setBackgroundSelectedView(std::shared_ptr<vx::ImageView> view) {
-  backgroundSelectedView_ = std::move(view);
-  setNeedsLayout();
+  replacePart(backgroundSelectedView_, std::move(view));
 }
 void JtButton::setIconView(std::shared_ptr<vx::ImageView> view) {
-  iconView_ = std::move(view);
-  setNeedsLayout();
+  replacePart(iconView_, std::move(view));
 }
 void JtButton::setTextLabel(std::shared_ptr<vx::Label> label) {
-  textLabel_ = std::move(label);
-  setNeedsLayout();
+  replacePart(textLabel_, std::move(label));
 }
 void JtButton::setExtraSelectedView(std::shared_ptr<vx::ImageView> view) {
-  extraSelectedView_ = std::move(view);
-  setNeedsLayout();
+  replacePart(extraSelectedView_, std::move(view));
 }
 void JtButton::setHighlightView(std::shared_ptr<vx::ImageView> view) {
-  highlightView_ = std::move(view);
-  setNeedsLayout();
+  replacePart(highlightView_, std::move(view));
 }
 
 void JtButton::setIconViewOffset(vx::Point offset) {

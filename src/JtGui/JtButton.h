@@ -54,6 +54,8 @@ class JtButton : public vx::Control {
 
  private:
   std::shared_ptr<vx::ImageView> makeBackground();
+  template <class V>
+  void replacePart(std::shared_ptr<V>& slot, std::shared_ptr<V> view);
 
   std::shared_ptr<vx::ImageView> backgroundNormalView_;
   std::shared_ptr<vx::ImageView> backgroundSelectedView_;

@@ -80,6 +80,15 @@ TEST(JtButton, OnlyPartsWithContentAreShownInStackOrder) {
   EXPECT_NEAR(label->frame().midX(), 40, 0.5f);
   EXPECT_NEAR(label->frame().midY(), 27 + 18, 0.5f);
   EXPECT_EQ(button->subviews()[2], label);  // the label lies under the highlight
+
+  // A replaced part leaves the button; only its successor is shown.
+  auto newLabel = std::make_shared<vx::Label>();
+  newLabel->setText("WORDS");
+  button->setTextLabel(newLabel);
+  EXPECT_EQ(label->superview(), nullptr);
+  button->layoutIfNeeded();
+  EXPECT_EQ(newLabel->superview(), button.get());
+  EXPECT_EQ(button->subviews().size(), 4u);
 }
 
 TEST(JtButton, SelectionShowsTheMatchingBackgroundAndExtraView) {
