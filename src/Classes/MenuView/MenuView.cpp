@@ -68,9 +68,8 @@ MenuView::~MenuView() { bClose_->removeTarget(this); }
 
 void MenuView::show() {
   ++showCount_;
-  if (vx::View* root = rootView()) {
-    if (superview() != root) root->addSubview(shared());
-  }
+  // Adding again also brings a panel that is already shown in front of later panels.
+  if (vx::View* root = rootView()) root->addSubview(shared());
   const float h = frame().h;
   vx::Animation::performWithoutAnimation([&] { setFrame({0, kScreenHeight, kScreenWidth, h}); });
   vx::Animation::animate(kSlideDuration, [&] {

@@ -71,6 +71,14 @@ TEST(MenuView, ShowingAgainStartsBelowTheScreenAndSurvivesAnEarlierHide) {
   ui.runUntilIdle();
   EXPECT_EQ(panel->superview(), &ui.root());
   EXPECT_EQ(panel->frame(), (vx::Rect{0, 286, 320, 194}));
+
+  // A panel shown again comes in front of one shown after it.
+  auto other = std::make_shared<MenuView>(vx::Rect{0, 480, 320, 242});
+  other->show();
+  ui.advance(0.4);
+  EXPECT_EQ(ui.root().subviews().back(), other);
+  panel->show();
+  EXPECT_EQ(ui.root().subviews().back(), panel);
 }
 
 TEST(MenuView, CloseButtonHidesOnlyWhenAskedTo) {
