@@ -400,7 +400,8 @@ bool lightnessEven(const JTIntImage* ii, int32_t x, int32_t y, int32_t gw, int32
   return true;
 }
 
-void applyEdgeRelease(JTStamper* sr) {
+// Returns false for an edge mode it does not know; the step reports that itself.
+bool applyEdgeRelease(JTStamper* sr) {
   const int32_t s = sr->currSizeIndex;
   switch (sr->edgeMode) {
     case 0:
@@ -415,8 +416,9 @@ void applyEdgeRelease(JTStamper* sr) {
     case 2:
       break;
     default:
-      JTCheck(0);
+      return false;
   }
+  return true;
 }
 
 // Returns false when the log has just become full.
@@ -568,7 +570,7 @@ int32_t __compute_log_step(JTStamper* sr) {
   if (sr->currCol == 0) {
     __free_curr_bin_stamps(sr);
     __create_curr_bin_stamps(sr, 1);
-    applyEdgeRelease(sr);
+    if (!applyEdgeRelease(sr)) JTCheck(0);
   }
 
   const int32_t numStamps = sr->numStamps;

@@ -302,6 +302,11 @@ TEST(JTStamperSettersDeathTest, Checks) {
   JTStamperSetSourceImage(sourceOnly, source);
   EXPECT_DEATH(JTStamperComputeLog(sourceOnly), checkPattern("sr->srcStamps[0]"));
   JTStamperFree(sourceOnly);
+  // An edge mode written into the record by hand stops the step that releases the edges.
+  sr->edgeMode = 3;
+  EXPECT_DEATH(JTStamperComputeLog(sr),
+               "__compute_log_step \\(JTStamper/JTStamper:[0-9]+\\): " + checkPattern("0"));
+  sr->edgeMode = 0;
 
   JTImageRelease(huge);
   JTImageRelease(gray);
