@@ -109,9 +109,13 @@ TEST(ColorSelector, EditMenuOffersWhatIsEnabledAndAvailable) {
   ui.runUntilIdle();
   vx::EditMenu& menu = vx::EditMenu::shared();
 
+  int taps = 0;
+  swatch->addAction(vx::ControlEvent::TouchUpInside,
+                    [&](vx::Control*, const vx::Event*) { ++taps; });
   vx::Pasteboard::general().clear();
   longPress(ui, *swatch);
   ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(taps, 0);  // the press opened the menu; it is not also a tap
   EXPECT_EQ(menu.commands(), std::vector<vx::EditCommand>{vx::EditCommand::Copy});
   EXPECT_EQ(menu.targetRect(), (vx::Rect{22, 102, 68, 32}));
   EXPECT_TRUE(swatch->isFirstResponder());
