@@ -4,7 +4,9 @@
 //
 // Each image is drawn in points by one function and rendered at both scales, so the 2x file
 // is a sharper drawing, not an enlargement. Names ending in _xNyM have their stretchable pixel
-// at (N, M); the drawings keep a plain band around that pixel so any stretch looks right.
+// at (N, M), except that the tabs are drawn as high as the 34-point tab buttons, which puts
+// their middle row at 17; the drawings keep a plain band around that pixel so any stretch
+// looks right.
 // Icon masks ("_g") only carry shape in their alpha; the application colours them.
 #include <QtCore/QDir>
 #include <QtCore/QString>
