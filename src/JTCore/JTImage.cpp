@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kRB = 0x00FF00FFu;
-constexpr uint32_t kG = 0x0000FF00u;
-
 inline size_t pixelBytes(const JTImage* img) {
   return static_cast<size_t>(img->bytesPerRow) * static_cast<size_t>(img->h);
 }
@@ -321,16 +318,12 @@ void JTImageDrawValue8WithRgb(JTImage* di, int dx, int dy, const JTImage* si, ui
   JTCheck(dx >= 0 && dy >= 0 && dx + sw <= di->w && dy + sh <= di->h);
   JTCheck(sx >= 0 && sy >= 0 && sx + sw <= si->w && sy + sh <= si->h);
   JTCheck(di->type == JTImageTypeXRGB32 && si->type == JTImageTypeValue8);
-  const uint32_t crb = rgb & kRB, cg = rgb & kG;
+  const JTImageKernels* k = JTImageKernelsActive();
   for (int y = 0; y < sh; y++) {
     const uint8_t* s = JTImageRow8(si, sy + y) + sx;
     uint32_t* d = JTImageRow32(di, dy + y) + dx;
-    for (int x = 0; x < sw; x++) {
-      const uint32_t a = s[x], na = 256 - a, p = d[x];
-      const uint32_t rb = (((p & kRB) * na + crb * a) >> 8) & kRB;
-      const uint32_t g = (((p & kG) * na + cg * a) >> 8) & kG;
-      d[x] = rb | g;
-    }
+    const int done = k->stampRow(d, s, rgb, sw);
+    if (done < sw) JTImageKernelsPlain()->stampRow(d + done, s + done, rgb, sw - done);
   }
 }
 

@@ -47,6 +47,21 @@ int blendRowsValue8(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uin
   return n;
 }
 
+// --- Stamping ---------------------------------------------------------------------------------
+
+// Red and blue together through 0x00FF00FF, green through 0x0000FF00.
+int stampRow(uint32_t* out, const uint8_t* a, uint32_t rgb, int n) {
+  constexpr uint32_t kG = 0x0000FF00u;
+  const uint32_t crb = rgb & kRB, cg = rgb & kG;
+  for (int x = 0; x < n; x++) {
+    const uint32_t o = a[x], no = 256 - o, p = out[x];
+    const uint32_t rb = (((p & kRB) * no + crb * o) >> 8) & kRB;
+    const uint32_t g = (((p & kG) * no + cg * o) >> 8) & kG;
+    out[x] = rb | g;
+  }
+  return n;
+}
+
 // --- Colour adjustment ------------------------------------------------------------------------
 
 inline int clampTo(int64_t v, int lo, int hi) {
@@ -281,9 +296,21 @@ int filterRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n, in
 }
 
 const JTImageKernels kPlain = {
-    "plain",      resampleRowXRGB32, blendRowsXRGB32,   resampleRowValue8, blendRowsValue8,
-    adjustRow,    blurRowsXRGB32,    blurColumnsXRGB32, blurRowsValue32,   blurColumnsValue32,
-    luminanceRow, bulgeRow,          gradientsRow,      filterRow,
+    .name = "plain",
+    .resampleRowXRGB32 = resampleRowXRGB32,
+    .blendRowsXRGB32 = blendRowsXRGB32,
+    .resampleRowValue8 = resampleRowValue8,
+    .blendRowsValue8 = blendRowsValue8,
+    .stampRow = stampRow,
+    .adjustRow = adjustRow,
+    .blurRowsXRGB32 = blurRowsXRGB32,
+    .blurColumnsXRGB32 = blurColumnsXRGB32,
+    .blurRowsValue32 = blurRowsValue32,
+    .blurColumnsValue32 = blurColumnsValue32,
+    .luminanceRow = luminanceRow,
+    .bulgeRow = bulgeRow,
+    .gradientsRow = gradientsRow,
+    .filterRow = filterRow,
 };
 
 const JTImageKernels* bestSet() {
@@ -306,7 +333,7 @@ const JTImageKernels* JTImageKernelsOfSet(int set) {
   switch (set) {
     case JTImageKernelSetPlain:
       return &kPlain;
-#if defined(__x86_64__)
+#if JTIMAGE_X86_KERNELS
     case JTImageKernelSetSSE2:
       return JTImageKernelsSSE2();
     case JTImageKernelSetAVX2:

@@ -10,6 +10,14 @@
 
 #include <cstdint>
 
+// The vector files are built on x86-64 only; defining JTIMAGE_PLAIN_ONLY leaves them out there
+// too, which gives the portable build on any machine.
+#if defined(__x86_64__) && !defined(JTIMAGE_PLAIN_ONLY)
+#define JTIMAGE_X86_KERNELS 1
+#else
+#define JTIMAGE_X86_KERNELS 0
+#endif
+
 // The colour adjustment's parameters in fixed point, worked out once per call.
 struct JTAdjustKernelParams {
   int32_t bi, p, ci, si;  // brightness, pivot, contrast, saturation
@@ -30,6 +38,9 @@ struct JTImageKernels {
                            const uint16_t* fx, int n);
   int (*blendRowsValue8)(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t fy,
                          int n);
+
+  // Stamping: n XRGB32 pixels take the flat colour rgb with the opacities in a, top byte 0.
+  int (*stampRow)(uint32_t* out, const uint8_t* a, uint32_t rgb, int n);
 
   // Colour adjustment of n pixels (top byte 0xFF); out may equal in.
   int (*adjustRow)(uint32_t* out, const uint32_t* in, int n, const JTAdjustKernelParams* q);

@@ -3,7 +3,7 @@
 // before the attribute, so no shared inline code is built for AVX2 here.
 #include "JTCore/JTImageKernels.h"
 
-#if defined(__x86_64__)
+#if JTIMAGE_X86_KERNELS
 
 #include <immintrin.h>
 
@@ -117,6 +117,37 @@ int blendRowsValue8(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uin
     store(out + j, _mm256_packus_epi16(lo, hi));
   }
   return j;
+}
+
+// --- Stamping ---------------------------------------------------------------------------------
+
+// Each channel (d (256 - a) + c a) >> 8 in a 16-bit lane: the two terms add up to at most
+// 255 * 256.
+int stampRow(uint32_t* out, const uint8_t* a, uint32_t rgb, int n) {
+  const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
+  const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(rgb)), zero);
+  const __m256i rgbOnly = _mm256_set1_epi32(0x00FFFFFF);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    long long a8;
+    __builtin_memcpy(&a8, a + x, 8);
+    __m256i o = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(a8));
+    o = _mm256_or_si256(o, _mm256_slli_epi32(o, 16));
+    const __m256i oLo = _mm256_unpacklo_epi32(o, o), oHi = _mm256_unpackhi_epi32(o, o);
+    const __m256i d = load(out + x);
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(k256, oLo)),
+            _mm256_mullo_epi16(colour, oLo)),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(k256, oHi)),
+            _mm256_mullo_epi16(colour, oHi)),
+        8);
+    store(out + x, _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgbOnly));
+  }
+  return x;
 }
 
 // --- Colour adjustment ------------------------------------------------------------------------
@@ -422,9 +453,21 @@ int filterRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n, in
 }
 
 const JTImageKernels kAvx2 = {
-    "avx2",       resampleRowXRGB32, blendRowsXRGB32,   resampleRowValue8, blendRowsValue8,
-    adjustRow,    blurRowsXRGB32,    blurColumnsXRGB32, blurRowsValue32,   blurColumnsValue32,
-    luminanceRow, bulgeRow,          gradientsRow,      filterRow,
+    .name = "avx2",
+    .resampleRowXRGB32 = resampleRowXRGB32,
+    .blendRowsXRGB32 = blendRowsXRGB32,
+    .resampleRowValue8 = resampleRowValue8,
+    .blendRowsValue8 = blendRowsValue8,
+    .stampRow = stampRow,
+    .adjustRow = adjustRow,
+    .blurRowsXRGB32 = blurRowsXRGB32,
+    .blurColumnsXRGB32 = blurColumnsXRGB32,
+    .blurRowsValue32 = blurRowsValue32,
+    .blurColumnsValue32 = blurColumnsValue32,
+    .luminanceRow = luminanceRow,
+    .bulgeRow = bulgeRow,
+    .gradientsRow = gradientsRow,
+    .filterRow = filterRow,
 };
 
 }  // namespace

@@ -94,6 +94,26 @@ TEST_P(KernelSetTest, ResamplingMatchesPlain) {
     }
 }
 
+TEST_P(KernelSetTest, StampingMatchesPlain) {
+  Lcg rng(55);
+  for (Size s : kSizes) {
+    const ImagePtr stamp = randomImage(s, JTImageTypeValue8, rng);
+    const ImagePtr picture = randomImage({s.w + 5, s.h + 3}, JTImageTypeXRGB32, rng);
+    // Opacities 0 and 255 at the ends of every row, where the vector and plain parts meet.
+    for (int y = 0; y < s.h; y++) JTImageRow8(stamp.get(), y)[0] = 0;
+    for (int y = 0; y < s.h; y++) JTImageRow8(stamp.get(), y)[s.w - 1] = 255;
+    for (uint32_t rgb : {0x000000u, 0xFFFFFFu, 0xFF8000u, rng.next()})
+      expectSame(
+          picture.get(),
+          [&](JTImage* d) {
+            JTImageDrawValue8WithRgb(d, 3, 2, stamp.get(), rgb, 0, 0, s.w, s.h);
+            JTImageDrawValue8WithRgb(d, 0, 0, stamp.get(), rgb, s.w / 2, s.h / 3, s.w - s.w / 2,
+                                     s.h - s.h / 3);
+          },
+          "stamping");
+  }
+}
+
 TEST_P(KernelSetTest, ColourAdjustmentMatchesPlain) {
   const JTImageAdj records[] = {
       {0.0f, 1.0f, 1.0f, 0x000000, 0xFFFFFF},   // default
