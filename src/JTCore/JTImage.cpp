@@ -1,5 +1,6 @@
 #include "JTCore/JTImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +41,13 @@ inline Tap clampTap(Tap t, int n) {
 // Per-column taps of one resampling, worked out once instead of per pixel: the source column,
 // the neighbour actually read (the column itself when its weight is 0) and the weight.
 struct ColumnTaps {
-  std::vector<int32_t> x0, x1;
+  std::vector<int32_t> x0, x1, window;
   std::vector<uint16_t> fx;
-  ColumnTaps(int W, int w) : x0(W), x1(W), fx(W) {
+  std::vector<uint8_t> offsets;
+  JTResampleTaps taps;
+  // readable: bytes from a Value8 source row's start that may be read (its padded length); 0
+  // for other types, which need no windows.
+  ColumnTaps(int W, int w, int readable) : x0(W), x1(W), fx(W) {
     const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
     for (int j = 0; j < W; j++) {
       const Tap t = clampTap(tapAt(j, sx), w);
@@ -50,6 +55,25 @@ struct ColumnTaps {
       x1[j] = t.f ? t.i + 1 : t.i;
       fx[j] = static_cast<uint16_t>(t.f);
     }
+    if (readable > 0) {
+      const int blocks = W / 8;
+      window.assign(static_cast<size_t>(blocks), -1);
+      offsets.assign(static_cast<size_t>(blocks) * 16, 0);
+      for (int b = 0; b < blocks; b++) {
+        int first = x0[8 * b], last = x1[8 * b];
+        for (int k = 1; k < 8; k++) {
+          first = std::min(first, x0[8 * b + k]);
+          last = std::max(last, x1[8 * b + k]);
+        }
+        if (last - first > 15 || first + 16 > readable) continue;
+        window[b] = first;
+        for (int k = 0; k < 8; k++) {
+          offsets[16 * b + k] = static_cast<uint8_t>(x0[8 * b + k] - first);
+          offsets[16 * b + 8 + k] = static_cast<uint8_t>(x1[8 * b + k] - first);
+        }
+      }
+    }
+    taps = {x0.data(), x1.data(), fx.data(), window.data(), offsets.data()};
   }
 };
 
@@ -58,7 +82,7 @@ void resample(JTImage* dst, const JTImage* src, Row row, Blend blend) {
   const int W = dst->w, H = dst->h, w = src->w, h = src->h;
   if (W <= 0 || H <= 0) return;
   const float sy = static_cast<float>(h - 1) / (static_cast<float>(H) - 0.999f);
-  const ColumnTaps taps(W, w);
+  const ColumnTaps taps(W, w, sizeof(Pixel) == 1 ? src->bytesPerRow : 0);
   std::vector<Pixel> bufs[2] = {std::vector<Pixel>(static_cast<size_t>(W)),
                                 std::vector<Pixel>(static_cast<size_t>(W))};
   int cached[2] = {-1, -1};
@@ -91,10 +115,8 @@ void resampleValue8(JTImage* dst, const JTImage* src) {
   resample<uint8_t>(
       dst, src,
       [k, p](uint8_t* out, const uint8_t* r, const ColumnTaps& t, int n) {
-        const int done = k->resampleRowValue8(out, r, t.x0.data(), t.x1.data(), t.fx.data(), n);
-        if (done < n)
-          p->resampleRowValue8(out + done, r, t.x0.data() + done, t.x1.data() + done,
-                               t.fx.data() + done, n - done);
+        const int done = k->resampleRowValue8(out, r, &t.taps, 0, n);
+        if (done < n) p->resampleRowValue8(out, r, &t.taps, done, n);
       },
       [k, p](uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t fy, int n) {
         const int done = k->blendRowsValue8(out, a, b, fy, n);
@@ -108,10 +130,8 @@ void resampleXRGB32(JTImage* dst, const JTImage* src) {
   resample<uint32_t>(
       dst, src,
       [k, p](uint32_t* out, const uint32_t* r, const ColumnTaps& t, int n) {
-        const int done = k->resampleRowXRGB32(out, r, t.x0.data(), t.x1.data(), t.fx.data(), n);
-        if (done < n)
-          p->resampleRowXRGB32(out + done, r, t.x0.data() + done, t.x1.data() + done,
-                               t.fx.data() + done, n - done);
+        const int done = k->resampleRowXRGB32(out, r, &t.taps, 0, n);
+        if (done < n) p->resampleRowXRGB32(out, r, &t.taps, done, n);
       },
       [k, p](uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t fy, int n) {
         const int done = k->blendRowsXRGB32(out, a, b, fy, n);

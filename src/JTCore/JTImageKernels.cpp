@@ -18,9 +18,9 @@ inline uint32_t lerpWord(uint32_t a, uint32_t b, uint32_t f) {
   return lerpLanes(a & kRB, b & kRB, f) | lerpLanes((a >> 8) & kRB, (b >> 8) & kRB, f) << 8;
 }
 
-int resampleRowXRGB32(uint32_t* out, const uint32_t* src, const int32_t* x0, const int32_t* x1,
-                      const uint16_t* fx, int n) {
-  for (int j = 0; j < n; j++) out[j] = lerpWord(src[x0[j]], src[x1[j]], fx[j]);
+int resampleRowXRGB32(uint32_t* out, const uint32_t* src, const JTResampleTaps* t, int from,
+                      int n) {
+  for (int j = from; j < n; j++) out[j] = lerpWord(src[t->x0[j]], src[t->x1[j]], t->fx[j]);
   return n;
 }
 
@@ -30,12 +30,11 @@ int blendRowsXRGB32(uint32_t* out, const uint32_t* top, const uint32_t* bottom, 
   return n;
 }
 
-int resampleRowValue8(uint8_t* out, const uint8_t* src, const int32_t* x0, const int32_t* x1,
-                      const uint16_t* fx, int n) {
-  for (int j = 0; j < n; j++) {
-    const int f = fx[j];
-    out[j] =
-        static_cast<uint8_t>(((f * src[x1[j]] + 127) >> 8) + (((256 - f) * src[x0[j]] + 127) >> 8));
+int resampleRowValue8(uint8_t* out, const uint8_t* src, const JTResampleTaps* t, int from, int n) {
+  for (int j = from; j < n; j++) {
+    const int f = t->fx[j];
+    out[j] = static_cast<uint8_t>(((f * src[t->x1[j]] + 127) >> 8) +
+                                  (((256 - f) * src[t->x0[j]] + 127) >> 8));
   }
   return n;
 }

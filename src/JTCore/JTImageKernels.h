@@ -25,17 +25,30 @@ struct JTAdjustKernelParams {
   int32_t fits32;         // 1 when every intermediate value fits 32-bit arithmetic
 };
 
+// Per-column taps of one resampling: the source column, the neighbour actually read (the
+// column itself when its weight is 0) and the 1/256 share of the neighbour.
+struct JTResampleTaps {
+  const int32_t* x0;
+  const int32_t* x1;
+  const uint16_t* fx;
+  // Value8, per block of 8 columns: the first of 16 source bytes that hold every byte the block
+  // reads (-1 when they do not fit, or would reach past the row), and 16 bytes of offsets into
+  // them, the 8 of x0 and then the 8 of x1.
+  const int32_t* window;
+  const uint8_t* offsets;
+};
+
 struct JTImageKernels {
   const char* name;
 
-  // Bilinear resampling, first along the row through per-column taps (source index, next
-  // index, 1/256 share of the next), then between two such rows with the row's share fy.
-  int (*resampleRowXRGB32)(uint32_t* out, const uint32_t* src, const int32_t* x0, const int32_t* x1,
-                           const uint16_t* fx, int n);
+  // Bilinear resampling, first along the row through per-column taps, columns from..n-1
+  // (returns the column reached), then between two such rows with the row's share fy.
+  int (*resampleRowXRGB32)(uint32_t* out, const uint32_t* src, const JTResampleTaps* t, int from,
+                           int n);
   int (*blendRowsXRGB32)(uint32_t* out, const uint32_t* top, const uint32_t* bottom, uint32_t fy,
                          int n);
-  int (*resampleRowValue8)(uint8_t* out, const uint8_t* src, const int32_t* x0, const int32_t* x1,
-                           const uint16_t* fx, int n);
+  int (*resampleRowValue8)(uint8_t* out, const uint8_t* src, const JTResampleTaps* t, int from,
+                           int n);
   int (*blendRowsValue8)(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t fy,
                          int n);
 

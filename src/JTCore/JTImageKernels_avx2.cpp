@@ -27,15 +27,15 @@ inline __m256i lerp16(__m256i a, __m256i b, __m256i w0, __m256i w1) {
                            8);
 }
 
-int resampleRowXRGB32(uint32_t* out, const uint32_t* src, const int32_t* x0, const int32_t* x1,
-                      const uint16_t* fx, int n) {
+int resampleRowXRGB32(uint32_t* out, const uint32_t* src, const JTResampleTaps* t, int from,
+                      int n) {
   const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
   const int* base = reinterpret_cast<const int*>(src);
-  int j = 0;
+  int j = from;
   for (; j + 8 <= n; j += 8) {
-    const __m256i a = _mm256_i32gather_epi32(base, load(x0 + j), 4);
-    const __m256i b = _mm256_i32gather_epi32(base, load(x1 + j), 4);
-    __m256i f = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + j)));
+    const __m256i a = _mm256_i32gather_epi32(base, load(t->x0 + j), 4);
+    const __m256i b = _mm256_i32gather_epi32(base, load(t->x1 + j), 4);
+    __m256i f = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t->fx + j)));
     f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
     // The weight of each pixel in all four of its 16-bit lanes, in the order unpack gives.
     const __m256i fLo = _mm256_unpacklo_epi32(f, f), fHi = _mm256_unpackhi_epi32(f, f);
@@ -63,8 +63,7 @@ int blendRowsXRGB32(uint32_t* out, const uint32_t* top, const uint32_t* bottom, 
   return j;
 }
 
-// src is the start of a Value8 row, whose length is padded to whole 32-bit words: each byte is
-// fetched through the aligned word that holds it, which never reaches past the row.
+// Eight bytes of a Value8 row, each through the aligned 32-bit word that holds it.
 inline __m256i gatherBytes(const int* words, __m256i x) {
   const __m256i w = _mm256_i32gather_epi32(words, _mm256_srli_epi32(x, 2), 4);
   const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(x, _mm256_set1_epi32(3)), 3);
@@ -81,18 +80,41 @@ inline void storeBytes8(uint8_t* out, __m256i v) {
   __builtin_memcpy(out + 4, &hi, 4);
 }
 
-int resampleRowValue8(uint8_t* out, const uint8_t* src, const int32_t* x0, const int32_t* x1,
-                      const uint16_t* fx, int n) {
+// Eight columns whose reads fit one 16-byte window: one shuffle picks both neighbours.
+inline void resampleWindow8(uint8_t* out, const uint8_t* window, const uint8_t* offsets,
+                            const uint16_t* fx) {
+  const __m128i k127 = _mm_set1_epi16(127), k256 = _mm_set1_epi16(256);
+  const __m128i bytes =
+      _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window)),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets)));
+  const __m128i p0 = _mm_cvtepu8_epi16(bytes), p1 = _mm_cvtepu8_epi16(_mm_srli_si128(bytes, 8));
+  const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx));
+  const __m128i r = _mm_add_epi16(
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(f, p1), k127), 8),
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k256, f), p0), k127), 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r, r));
+}
+
+// Columns from a multiple of 8 on, in blocks of 8: through the block's window where it has one,
+// else by fetching each byte through the aligned word that holds it (the row's length is padded
+// to whole words, so that never reaches past the row).
+int resampleRowValue8(uint8_t* out, const uint8_t* src, const JTResampleTaps* t, int from, int n) {
+  if (from % 8 != 0) return from;
   const int* words = reinterpret_cast<const int*>(src);
   const __m256i k127 = _mm256_set1_epi32(127), k256 = _mm256_set1_epi32(256);
-  int j = 0;
+  int j = from;
   for (; j + 8 <= n; j += 8) {
-    const __m256i a = gatherBytes(words, load(x0 + j));
-    const __m256i b = gatherBytes(words, load(x1 + j));
+    const int b = j / 8;
+    if (t->window[b] >= 0) {
+      resampleWindow8(out + j, src + t->window[b], t->offsets + 16 * b, t->fx + j);
+      continue;
+    }
+    const __m256i a = gatherBytes(words, load(t->x0 + j));
+    const __m256i c = gatherBytes(words, load(t->x1 + j));
     const __m256i f =
-        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + j)));
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t->fx + j)));
     const __m256i r = _mm256_add_epi32(
-        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(f, b), k127), 8),
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(f, c), k127), 8),
         _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(k256, f), a), k127),
                           8));
     storeBytes8(out + j, r);
