@@ -136,8 +136,28 @@ void RenderPipeline::runWorker(const Request& request) {
 
 Rect RenderPipeline::cropRectFor(const Image& photo) const {
   const Size size = photo.size();
-  if (!sources_.cropRectForImageWidth) return {0, 0, size.w, size.h};
-  return sources_.cropRectForImageWidth(size.w);
+  const Rect whole{0, 0, size.w, size.h};
+  if (!sources_.cropRectForImageWidth) return whole;
+  Rect r = sources_.cropRectForImageWidth(size.w);
+  if (r.x >= 0 && r.y >= 0 && r.x + r.w <= size.w && r.y + r.h <= size.h) return r;
+  if (!(r.w > 0 && r.h > 0)) return whole;
+  // The frame can reach past the photo: its minimum size exceeds a panorama's height, or in a
+  // ratio mode a small frame near an edge ends beyond it. The cut would stretch the part on the
+  // photo over the whole picture, so the frame is moved onto the photo, keeping its size and
+  // ratio, and cut only along a side where it is larger than the photo.
+  auto onPhoto = [](float& origin, float& length, float limit) {
+    if (length >= limit) {
+      origin = 0;
+      length = limit;
+    } else if (origin < 0) {
+      origin = 0;
+    } else if (origin + length > limit) {
+      origin = limit - length;
+    }
+  };
+  onPhoto(r.x, r.w, size.w);
+  onPhoto(r.y, r.h, size.h);
+  return r;
 }
 
 void RenderPipeline::cutSourceAndSizePreview() {

@@ -55,7 +55,8 @@ class RenderPipeline {
   // clock, the caches directory, the bundle); the command-line renderer replaces some.
   struct Sources {
     // The crop rectangle in the pixels of a photo of the given width (crop frame); unset means
-    // the whole photo.
+    // the whole photo. One reaching past the photo is moved onto it (and cut where it is larger)
+    // before anything is sized.
     std::function<Rect(float imageWidth)> cropRectForImageWidth;
     // The device pixel budget.
     std::function<int32_t()> pixelBudget;

@@ -299,6 +299,35 @@ TEST_F(RenderPipelineWorker, SharingProvidersSizes) {
   EXPECT_EQ(cropped->pixel(0, 0) & 0xFFFFFF, photo->pixel(100, 100) & 0xFFFFFF);
 }
 
+TEST_F(RenderPipelineWorker, AFrameReachingPastThePhotoIsMovedOntoIt) {
+  // A 6:1 panorama: the frame's minimum size reaches below it; a ratio frame overhangs an edge.
+  const ImageRef photo = makePhoto(1200, 200);
+  struct {
+    Rect crop, onPhoto;
+  } cases[] = {
+      {{0, 0, 1200, 240}, {0, 0, 1200, 200}},
+      {{-100, 50, 500, 500}, {0, 0, 500, 200}},
+      {{900, 0, 600, 100}, {600, 0, 600, 100}},
+      {{-50, -20, 320, 180}, {0, 0, 320, 180}},
+  };
+  for (const auto& c : cases) {
+    h.crop = c.crop;
+    RenderPipeline p(h.sources());
+    p.runWorker(h.request(true, true, photo));
+    const PixelSize want = RenderPipelinePreviewSize(c.onPhoto, h.budget);
+    ASSERT_TRUE(p.previewImage());
+    EXPECT_EQ(p.previewImage()->w, want.w) << c.crop.x << "," << c.crop.y;
+    EXPECT_EQ(p.previewImage()->h, want.h) << c.crop.x << "," << c.crop.y;
+    ImageRef cropped = p.croppedOriginalImage();
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->pixelWidth(), RenderPipelineCroppedOriginalSize(c.onPhoto, h.budget).w);
+    EXPECT_EQ(cropped->pixelHeight(), RenderPipelineCroppedOriginalSize(c.onPhoto, h.budget).h);
+    // The cropped picture starts at the moved frame's corner: nothing is stretched.
+    EXPECT_EQ(cropped->pixel(0, 0) & 0xFFFFFF,
+              photo->pixel(int(c.onPhoto.x), int(c.onPhoto.y)) & 0xFFFFFF);
+  }
+}
+
 TEST_F(RenderPipelineWorker, RunsOnTheBackgroundQueueAndFinishesOnTheMainThread) {
   RenderPipeline p(h.sources());
   RenderPipeline::Request r = h.request(true, false, makePhoto(600, 400));
