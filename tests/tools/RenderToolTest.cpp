@@ -157,6 +157,9 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
       {"word with whitespace", {"--words", "two words", photo}, "whitespace", 1},
       {"word with a tab", {"--words", "a\tb", photo}, "whitespace", 1},
       {"eleven words", {"--words", "a,b,c,d,e,f,g,h,i,j,k", photo}, "ten words", 1},
+      {"word not UTF-8", {"--words", "ok,a\xff", photo}, "not UTF-8", 1},
+      {"crop rectangle beside the photo", {"--crop-rect", "1.5,0,0.5,0.5", photo}, "outside", 1},
+      {"crop rectangle above the photo", {"--crop-rect", "0,-1,0.5,0.5", photo}, "outside", 1},
       {"unknown option", {"--colour", "red", photo}, "unknown option", 2},
       {"fine-tune out of range", {"--tolerance", "500", photo}, "--tolerance", 2},
   };

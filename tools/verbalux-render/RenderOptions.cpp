@@ -260,8 +260,8 @@ Words and style:
       --tolerance C       colour tolerance 1 to 100 (default: stored value, else 30)
       --crop MODE         free, 1:1, 4:3, 16:9, 3:4 or 9:16 (default free, whole photo)
       --crop-rect X,Y,W,H crop rectangle in units of the photo's width (x 0-1, y 0 to
-                          height/width), brought into line with the crop mode as the crop
-                          frame does
+                          height/width); its part on the photo is brought into line with the
+                          crop mode as the crop frame does
       --budget B          pixel budget: a device identifier (iPhone1,1, iPad1,1, i386, ...) or
                           a number of pixels (default: this device)
       --seed N            time value (seconds since 2001) for the word/font pairing and the

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Utf8.h"
 #include "Platform/Foundation/WorkQueue.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/ImageCodecs.h"
@@ -139,6 +141,10 @@ bool resolveWords(const Options& o, Settings* s, std::string* error) {
     for (size_t i = 0; i < words.size(); ++i) {
       if (words[i].empty()) {
         *error = "word " + std::to_string(i + 1) + " of --words is empty";
+        return false;
+      }
+      if (!utf8::isValid(words[i])) {
+        *error = "word " + std::to_string(i + 1) + " of --words is not UTF-8 text";
         return false;
       }
       if (!WordController::isWordOk(words[i])) {
@@ -277,6 +283,18 @@ Size cropFrameBoundsFor(const Image& photo) {
   return CGRectFitInsideCentered(copy, {16, 72, 288, 336}).size();
 }
 
+// The part of a crop rectangle (units) that lies on the photo, [0, 1] x [0, maxY]; none when
+// the two do not meet. The frame's rules are given that part: with the whole of a rectangle that
+// reaches past the photo they hold its far corners where they are, which can leave the frame
+// beside the photo or thinner than the frame's minimum.
+std::optional<Rect> partOnPhoto(Rect r, float maxY) {
+  if (r.x >= 0 && r.y >= 0 && r.x + r.w <= 1 && r.y + r.h <= maxY) return r;
+  const float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+  const float x1 = std::min(r.x + r.w, 1.0f), y1 = std::min(r.y + r.h, maxY);
+  if (!(x1 > x0 && y1 > y0)) return std::nullopt;
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 bool hasPngExtension(const std::string& path) {
   return lower(std::filesystem::path(path).extension().string()) == ".png";
 }
@@ -305,6 +323,11 @@ class Renderer {
       return false;
     }
     loaded.image = withoutMirroredTag(loaded.image);
+    if (s_.cropRect &&
+        !partOnPhoto(*s_.cropRect, CropFrame(cropFrameBoundsFor(*loaded.image)).maxY())) {
+      *error = photoPath + ": the crop rectangle lies outside the photo";
+      return false;
+    }
     ImageRef picture;
     if (s_.kind == OutputKind::croppedOriginal) {
       installPhoto(loaded.image);
@@ -390,7 +413,9 @@ class Renderer {
     frame_.setBoundsSize(cropFrameBoundsFor(*photo));
     frame_.resetCrop();
     if (s_.cropMode) frame_.setCropMode(*s_.cropMode);
-    if (s_.cropRect) frame_.setCropRect(*s_.cropRect);
+    if (s_.cropRect) {
+      if (auto part = partOnPhoto(*s_.cropRect, frame_.maxY())) frame_.setCropRect(*part);
+    }
   }
 
   const Settings& s_;
