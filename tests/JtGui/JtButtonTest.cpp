@@ -135,6 +135,15 @@ TEST(JtButton, HighlightShowsAtOnceAndFadesOutOnRelease) {
   ui.advance(0.11);
   EXPECT_EQ(highlight->presentationAlpha(), 0);
 
+  // Touching again in the middle of a fade shows the highlight fully at once.
+  ui.tap({140, 127});
+  ui.advance(0.1);
+  ui.touchDown({140, 127});
+  EXPECT_EQ(highlight->presentationAlpha(), 1);
+  ui.advance(0.3);
+  EXPECT_EQ(highlight->presentationAlpha(), 1);
+  ui.touchUp({140, 127});
+
   // A highlight made while the button is held starts visible.
   auto held = JtButton::buttonWithFrame({0, 200, 80, 54});
   ui.root().addSubview(held);
