@@ -20,7 +20,8 @@ namespace {
 
 constexpr uint32_t kLcgA = 1103515245u;
 constexpr uint32_t kLcgC = 12345u;
-// The engine takes sources up to this many pixels on a side.
+// The engine takes sources of 2 to 4096 pixels on a side.
+constexpr int kMinSourceSide = 2;
 constexpr int kMaxSourceSide = 4096;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -44,10 +45,10 @@ PixelSize RenderPipelinePreviewSize(Rect cropRect, int32_t pixelBudget) {
   PixelSize s{sideOf(0.5f * a * g), sideOf(0.5f * g)};
   if (s.w > kMaxSourceSide || s.h > kMaxSourceSide) {
     const float k = static_cast<float>(kMaxSourceSide) / static_cast<float>(std::max(s.w, s.h));
-    s = {std::clamp(sideOf(s.w * k), 1, kMaxSourceSide),
-         std::clamp(sideOf(s.h * k), 1, kMaxSourceSide)};
+    s = {sideOf(s.w * k), sideOf(s.h * k)};
   }
-  return s;
+  return {std::clamp(s.w, kMinSourceSide, kMaxSourceSide),
+          std::clamp(s.h, kMinSourceSide, kMaxSourceSide)};
 }
 
 PixelSize RenderPipelineCroppedOriginalSize(Rect cropRect, int32_t pixelBudget) {

@@ -27,9 +27,9 @@ namespace vx {
 class VerbaluxPreset;
 
 // Preview size from the crop rectangle (photo pixels) and the pixel budget N: a = cw / ch,
-// g = sqrt(N / a), W = lroundf(0.5 a g), H = lroundf(0.5 g), in single precision. Both sides
-// are at least 1; a crop so long and thin that a side would exceed the engine's 4096 pixels is
-// shrunk to fit, keeping its ratio.
+// g = sqrt(N / a), W = lroundf(0.5 a g), H = lroundf(0.5 g), in single precision. A crop so
+// long and thin that a side would exceed the engine's 4096 pixels is shrunk to fit, keeping its
+// ratio, and no side is below the engine's 2 pixels.
 struct PixelSize {
   int w = 0, h = 0;
   friend bool operator==(const PixelSize&, const PixelSize&) = default;

@@ -104,6 +104,9 @@ TEST(RenderPipelineSizes, PreviewAndCroppedOriginal) {
       {{0, 0, 300, 400}, 1920000, {600, 800}, {1200, 1600}},
       // Far too long and thin for the engine's 4096-pixel sides: shrunk, ratio kept.
       {{0, 0, 10000, 100}, 5018112, {4096, 41}, {22401, 224}},
+      // So thin that the shrunk side would round below the engine's 2 pixels.
+      {{0, 0, 100000, 10}, 5018112, {4096, 2}, {224011, 22}},
+      {{0, 0, 10, 100000}, 5018112, {2, 4096}, {22, 224011}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RenderPipelinePreviewSize(c.crop, c.budget), c.preview)
