@@ -27,14 +27,22 @@ inline __m256i lerp16(__m256i a, __m256i b, __m256i w0, __m256i w1) {
                            8);
 }
 
+// Eight words picked by index. Plain loads beat the gather instruction on the processors
+// measured, and the resampler's neighbours mostly share cache lines.
+inline __m256i pick8(const uint32_t* src, const int32_t* x) {
+  return _mm256_setr_epi32(static_cast<int>(src[x[0]]), static_cast<int>(src[x[1]]),
+                           static_cast<int>(src[x[2]]), static_cast<int>(src[x[3]]),
+                           static_cast<int>(src[x[4]]), static_cast<int>(src[x[5]]),
+                           static_cast<int>(src[x[6]]), static_cast<int>(src[x[7]]));
+}
+
 int resampleRowXRGB32(uint32_t* out, const uint32_t* src, const JTResampleTaps* t, int from,
                       int n) {
   const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
-  const int* base = reinterpret_cast<const int*>(src);
   int j = from;
   for (; j + 8 <= n; j += 8) {
-    const __m256i a = _mm256_i32gather_epi32(base, load(t->x0 + j), 4);
-    const __m256i b = _mm256_i32gather_epi32(base, load(t->x1 + j), 4);
+    const __m256i a = pick8(src, t->x0 + j);
+    const __m256i b = pick8(src, t->x1 + j);
     __m256i f = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t->fx + j)));
     f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
     // The weight of each pixel in all four of its 16-bit lanes, in the order unpack gives.
@@ -63,11 +71,10 @@ int blendRowsXRGB32(uint32_t* out, const uint32_t* top, const uint32_t* bottom, 
   return j;
 }
 
-// Eight bytes of a Value8 row, each through the aligned 32-bit word that holds it.
-inline __m256i gatherBytes(const int* words, __m256i x) {
-  const __m256i w = _mm256_i32gather_epi32(words, _mm256_srli_epi32(x, 2), 4);
-  const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(x, _mm256_set1_epi32(3)), 3);
-  return _mm256_and_si256(_mm256_srlv_epi32(w, shift), _mm256_set1_epi32(0xFF));
+// Eight bytes picked by index, one per 32-bit lane.
+inline __m256i pickBytes8(const uint8_t* src, const int32_t* x) {
+  return _mm256_setr_epi32(src[x[0]], src[x[1]], src[x[2]], src[x[3]], src[x[4]], src[x[5]],
+                           src[x[6]], src[x[7]]);
 }
 
 // Eight 32-bit lanes of byte values, stored as eight bytes.
@@ -96,11 +103,9 @@ inline void resampleWindow8(uint8_t* out, const uint8_t* window, const uint8_t* 
 }
 
 // Columns from a multiple of 8 on, in blocks of 8: through the block's window where it has one,
-// else by fetching each byte through the aligned word that holds it (the row's length is padded
-// to whole words, so that never reaches past the row).
+// else byte by byte.
 int resampleRowValue8(uint8_t* out, const uint8_t* src, const JTResampleTaps* t, int from, int n) {
   if (from % 8 != 0) return from;
-  const int* words = reinterpret_cast<const int*>(src);
   const __m256i k127 = _mm256_set1_epi32(127), k256 = _mm256_set1_epi32(256);
   int j = from;
   for (; j + 8 <= n; j += 8) {
@@ -109,8 +114,8 @@ int resampleRowValue8(uint8_t* out, const uint8_t* src, const JTResampleTaps* t,
       resampleWindow8(out + j, src + t->window[b], t->offsets + 16 * b, t->fx + j);
       continue;
     }
-    const __m256i a = gatherBytes(words, load(t->x0 + j));
-    const __m256i c = gatherBytes(words, load(t->x1 + j));
+    const __m256i a = pickBytes8(src, t->x0 + j);
+    const __m256i c = pickBytes8(src, t->x1 + j);
     const __m256i f =
         _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t->fx + j)));
     const __m256i r = _mm256_add_epi32(
