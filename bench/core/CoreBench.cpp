@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include "JTCore/JTImage.h"
 #include "JTCore/JTImageAdjust.h"
 #include "JTCore/JTImageBlur.h"
+#include "JTCore/JTImageKernels.h"
 #include "JTCore/JTImageOp.h"
 
 namespace {
@@ -198,5 +200,74 @@ void BM_MemcpyXRGB32(benchmark::State& state) {
   JTImageRelease(dst);
 }
 BENCHMARK(BM_MemcpyXRGB32)->Apply(sizes);
+
+// The same operations with each kernel set made active in turn (0 plain, 1 SSE2, 2 AVX2), at
+// preview size; the set is the first argument, the operation the second. Megapixels of the
+// image each operation writes.
+enum KernelOp { kStretchUp, kStretchValue8, kAdjust, kBlur, kEdgeChain, kStamp, kNumOps };
+
+void BM_KernelSet(benchmark::State& state) {
+  const int set = static_cast<int>(state.range(0));
+  const KernelOp op = static_cast<KernelOp>(state.range(1));
+  if (!JTImageKernelsOfSet(set)) {
+    state.SkipWithError("kernel set not available");
+    return;
+  }
+  const int before = JTImageKernelsUseSet(set);
+  const int w = 1296, h = 968;
+  JTImage* photo = makePhoto(w, h);
+  const char* names[kNumOps] = {"stretch x2", "stretch Value8", "adjust",
+                                "blur",       "edge chain",     "stamp"};
+  state.SetLabel(std::string(JTImageKernelsOfSet(set)->name) + " " + names[op]);
+  double pixels = double(w) * h;
+  if (op == kStretchUp) {
+    JTImage* big = JTImageCreate(2 * w, 2 * h, JTImageTypeXRGB32);
+    for (auto _ : state) JTImageCopyPixelsStretchedToFit(big, photo);
+    pixels *= 4;
+    JTImageRelease(big);
+  } else if (op == kStretchValue8) {
+    // Word stamps shrink a little from one size to the next.
+    JTImage* src = JTImageCreate(w, h, JTImageTypeValue8);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) JTImageRow8(src, y)[x] = JTImageRow32(photo, y)[x] & 0xFF;
+    JTImage* dst = JTImageCreate(w * 19 / 20, h * 19 / 20, JTImageTypeValue8);
+    for (auto _ : state) JTImageCopyPixelsStretchedToFit(dst, src);
+    pixels = double(dst->w) * dst->h;
+    JTImageRelease(dst);
+    JTImageRelease(src);
+  } else if (op == kAdjust) {
+    const JTImageAdj adj{0.1f, 1.4f, 1.3f, 0x102030, 0xF0E0D0};
+    for (auto _ : state) JTImageAdjust(photo, photo, &adj);
+  } else if (op == kBlur) {
+    for (auto _ : state) JTImageBlurXRGB32(photo, 60.0f, 0, 0, w, h);
+  } else if (op == kEdgeChain) {
+    for (auto _ : state) {
+      JTImage* lum = JTImageCreateValue32(photo);
+      JTImageOpGammaCenterBulgeValue32(lum);
+      JTImageBlurValue32(lum, 1.5f, 0, 0, w, h);
+      JTImageOpGradientsValue32(lum);
+      JTImageOpFilterBiggestNeighbours(lum, 6);
+      benchmark::DoNotOptimize(lum->d);
+      JTImageRelease(lum);
+    }
+  } else {
+    JTImage* stamp = JTImageCreate(400, 120, JTImageTypeValue8);
+    for (int y = 0; y < stamp->h; y++)
+      for (int x = 0; x < stamp->w; x++)
+        JTImageRow8(stamp, y)[x] = static_cast<uint8_t>((x * 37 + y * 11) & 0xFF);
+    for (auto _ : state)
+      JTImageDrawValue8WithRgb(photo, 100, 100, stamp, 0xC08040, 0, 0, stamp->w, stamp->h);
+    pixels = double(stamp->w) * stamp->h;
+    JTImageRelease(stamp);
+  }
+  benchmark::DoNotOptimize(photo->d);
+  setMegapixels(state, pixels);
+  JTImageRelease(photo);
+  JTImageKernelsUseSet(before);
+}
+BENCHMARK(BM_KernelSet)
+    ->ArgsProduct({{0, 1, 2}, {kStretchUp, kStretchValue8, kAdjust, kBlur, kEdgeChain, kStamp}})
+    ->ArgNames({"set", "op"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
