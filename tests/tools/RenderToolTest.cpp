@@ -161,6 +161,7 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
       {"crop rectangle beside the photo", {"--crop-rect", "1.5,0,0.5,0.5", photo}, "outside", 1},
       {"crop rectangle above the photo", {"--crop-rect", "0,-1,0.5,0.5", photo}, "outside", 1},
       {"unknown option", {"--colour", "red", photo}, "unknown option", 2},
+      {"flag given a value", {"--force=yes", photo}, "--force takes no value", 2},
       {"fine-tune out of range", {"--tolerance", "500", photo}, "--tolerance", 2},
   };
   for (const auto& c : cases) {

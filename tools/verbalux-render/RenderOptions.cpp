@@ -202,6 +202,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       continue;
     }
     auto v = valued.find(arg);
+    if (v == valued.end() && flags.count(arg)) {
+      error = "option " + arg + " takes no value (see --help)";
+      return result;
+    }
     if (v == valued.end()) {
       error = "unknown option '" + arg + "' (see --help)";
       return result;
