@@ -443,11 +443,21 @@ inline __m256i incoming(const uint32_t* p) {
   return _mm256_and_si256(load(p), _mm256_set1_epi32(0xFFFF));
 }
 
+// [p7, c0 .. c6]: the left neighbours of c's words, p holding the eight words before them.
+// Shifting registers instead of loading them again avoids reading a word just stored, which
+// the processor cannot forward from a store of another size.
+inline __m256i leftNeighbours(__m256i p, __m256i c) {
+  return _mm256_alignr_epi8(c, _mm256_permute2x128_si256(p, c, 0x21), 12);
+}
+
 int gradientsRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
   int x = 1;
+  __m256i before = _mm256_setzero_si256();
   for (; x + 7 <= n; x += 8) {
     const __m256i ul = incoming(up + x - 1), u = incoming(up + x), ur = incoming(up + x + 1);
-    const __m256i l = incoming(mid + x - 1), c = incoming(mid + x), r = incoming(mid + x + 1);
+    const __m256i c = incoming(mid + x), r = incoming(mid + x + 1);
+    const __m256i l = x == 1 ? incoming(mid) : leftNeighbours(before, c);
+    before = c;
     const __m256i dl = incoming(down + x - 1), d = incoming(down + x), dr = incoming(down + x + 1);
     const __m256i sum =
         _mm256_add_epi32(_mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(u, d)),
@@ -465,14 +475,17 @@ int filterRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n, in
   // The masks add up to minus the count; kept where -count <= -m.
   const __m256i limit = _mm256_set1_epi32(1 - m);
   int x = 1;
+  __m256i before = _mm256_setzero_si256();
   for (; x + 7 <= n; x += 8) {
     const __m256i c = incoming(mid + x);
+    const __m256i l = x == 1 ? incoming(mid) : leftNeighbours(before, c);
+    before = c;
     auto lt = [&](const uint32_t* p) { return _mm256_cmpgt_epi32(c, incoming(p)); };
-    const __m256i sum =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(lt(up + x - 1), lt(up + x)),
-                                          _mm256_add_epi32(lt(up + x + 1), lt(mid + x - 1))),
-                         _mm256_add_epi32(_mm256_add_epi32(lt(mid + x + 1), lt(down + x - 1)),
-                                          _mm256_add_epi32(lt(down + x), lt(down + x + 1))));
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(lt(up + x - 1), lt(up + x)),
+                         _mm256_add_epi32(lt(up + x + 1), _mm256_cmpgt_epi32(c, l))),
+        _mm256_add_epi32(_mm256_add_epi32(lt(mid + x + 1), lt(down + x - 1)),
+                         _mm256_add_epi32(lt(down + x), lt(down + x + 1))));
     const __m256i keep = _mm256_cmpgt_epi32(limit, sum);
     store(mid + x, _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(keep, c), 16), c));
   }

@@ -368,11 +368,21 @@ inline __m128i incoming(const uint32_t* p) {
   return _mm_and_si128(load(p), _mm_set1_epi32(0xFFFF));
 }
 
+// [p3, c0 .. c2]: the left neighbours of c's words, p holding the four words before them.
+// Shifting registers instead of loading them again avoids reading a word just stored, which
+// the processor cannot forward from a store of another size.
+inline __m128i leftNeighbours(__m128i p, __m128i c) {
+  return _mm_or_si128(_mm_slli_si128(c, 4), _mm_srli_si128(p, 12));
+}
+
 int gradientsRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
   int x = 1;
+  __m128i before = _mm_setzero_si128();
   for (; x + 3 <= n; x += 4) {
     const __m128i ul = incoming(up + x - 1), u = incoming(up + x), ur = incoming(up + x + 1);
-    const __m128i l = incoming(mid + x - 1), c = incoming(mid + x), r = incoming(mid + x + 1);
+    const __m128i c = incoming(mid + x), r = incoming(mid + x + 1);
+    const __m128i l = x == 1 ? incoming(mid) : leftNeighbours(before, c);
+    before = c;
     const __m128i dl = incoming(down + x - 1), d = incoming(down + x), dr = incoming(down + x + 1);
     const __m128i sum =
         _mm_add_epi32(_mm_add_epi32(abs32(_mm_sub_epi32(u, d)), abs32(_mm_sub_epi32(l, r))),
@@ -388,12 +398,15 @@ int filterRow(uint32_t* mid, const uint32_t* up, const uint32_t* down, int n, in
   // The masks add up to minus the count; kept where -count <= -m.
   const __m128i limit = _mm_set1_epi32(1 - m);
   int x = 1;
+  __m128i before = _mm_setzero_si128();
   for (; x + 3 <= n; x += 4) {
     const __m128i c = incoming(mid + x);
+    const __m128i l = x == 1 ? incoming(mid) : leftNeighbours(before, c);
+    before = c;
     auto lt = [&](const uint32_t* p) { return _mm_cmpgt_epi32(c, incoming(p)); };
     const __m128i sum =
         _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(lt(up + x - 1), lt(up + x)),
-                                    _mm_add_epi32(lt(up + x + 1), lt(mid + x - 1))),
+                                    _mm_add_epi32(lt(up + x + 1), _mm_cmpgt_epi32(c, l))),
                       _mm_add_epi32(_mm_add_epi32(lt(mid + x + 1), lt(down + x - 1)),
                                     _mm_add_epi32(lt(down + x), lt(down + x + 1))));
     const __m128i keep = _mm_cmpgt_epi32(limit, sum);
