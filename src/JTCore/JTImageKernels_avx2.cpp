@@ -183,45 +183,47 @@ inline __m256i clamp32(__m256i v, __m256i lo, __m256i hi) {
   return _mm256_min_epi32(_mm256_max_epi32(v, lo), hi);
 }
 
+// Luminances come from multiply-adds over the 16-bit halves of 0x00FF00FF-masked words, and
+// the tint as x1 + (white - black) Y1 + 65535 black, the same integers with fewer multiplies.
 int adjustRow(uint32_t* out, const uint32_t* in, int n, const JTAdjustKernelParams* q) {
   if (!q->fits32) return 0;
   const __m256i mask = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
-  const __m256i k77 = _mm256_set1_epi32(77), k150 = _mm256_set1_epi32(150),
-                k30 = _mm256_set1_epi32(30);
+  const __m256i rbMask = _mm256_set1_epi32(0x00FF00FF), low16 = _mm256_set1_epi32(0xFFFF);
+  // Blue and red weights for the halves of a masked word, green's for the lower half.
+  const __m256i wRB = _mm256_set1_epi32(77 << 16 | 30), wG = _mm256_set1_epi32(150);
   const __m256i p = _mm256_set1_epi32(q->p), ci = _mm256_set1_epi32(q->ci),
                 si = _mm256_set1_epi32(q->si);
   const __m256i t0 = _mm256_set1_epi32(q->bi + 33554432);
-  const __m256i x1Max = _mm256_set1_epi32(67108863), k65535 = _mm256_set1_epi32(65535);
-  __m256i tw[3], tk[3];
+  const __m256i x1Max = _mm256_set1_epi32(67108863);
+  __m256i tintSlope[3], tintBase[3];
   for (int c = 0; c < 3; c++) {
-    tw[c] = _mm256_set1_epi32(4 * q->tw[c] - 1023);
-    tk[c] = _mm256_set1_epi32(4 * q->tk[c]);
+    tintSlope[c] = _mm256_set1_epi32(4 * q->tw[c] - 1023 - 4 * q->tk[c]);
+    tintBase[c] = _mm256_set1_epi32(4 * q->tk[c] * 65535);
   }
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i px = load(in + i);
-    const __m256i x[3] = {_mm256_and_si256(_mm256_srli_epi32(px, 16), mask),
-                          _mm256_and_si256(_mm256_srli_epi32(px, 8), mask),
-                          _mm256_and_si256(px, mask)};
-    const __m256i y = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(x[0], k77), _mm256_mullo_epi32(x[1], k150)),
-        _mm256_mullo_epi32(x[2], k30));
+    const __m256i rb = _mm256_and_si256(px, rbMask),
+                  ga = _mm256_and_si256(_mm256_srli_epi32(px, 8), rbMask);
+    const __m256i y = _mm256_add_epi32(_mm256_madd_epi16(rb, wRB), _mm256_madd_epi16(ga, wG));
+    const __m256i x[3] = {_mm256_srli_epi32(rb, 16), _mm256_and_si256(ga, low16),
+                          _mm256_and_si256(rb, low16)};
     const __m256i t = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(y, p), ci), t0);
-    __m256i x1[3];
-    for (int c = 0; c < 3; c++)
+    __m256i x1[3], top[3];
+    for (int c = 0; c < 3; c++) {
       x1[c] = clamp32(_mm256_add_epi32(t, _mm256_mullo_epi32(
                                               si, _mm256_sub_epi32(_mm256_slli_epi32(x[c], 8), y))),
                       zero, x1Max);
-    const __m256i y1 =
-        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(x1[0], 18), k77),
-                                          _mm256_mullo_epi32(_mm256_srli_epi32(x1[1], 18), k150)),
-                         _mm256_mullo_epi32(_mm256_srli_epi32(x1[2], 18), k30));
-    const __m256i ny1 = _mm256_sub_epi32(k65535, y1);
+      top[c] = _mm256_srli_epi32(x1[c], 18);
+    }
+    const __m256i y1 = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_or_si256(_mm256_slli_epi32(top[0], 16), top[2]), wRB),
+        _mm256_madd_epi16(top[1], wG));
     __m256i o[3];
     for (int c = 0; c < 3; c++) {
-      const __m256i x2 = _mm256_add_epi32(_mm256_add_epi32(x1[c], _mm256_mullo_epi32(tw[c], y1)),
-                                          _mm256_mullo_epi32(tk[c], ny1));
+      const __m256i x2 = _mm256_add_epi32(
+          _mm256_add_epi32(x1[c], _mm256_mullo_epi32(tintSlope[c], y1)), tintBase[c]);
       o[c] = clamp32(_mm256_srai_epi32(x2, 18), zero, mask);
     }
     const __m256i rgb = _mm256_or_si256(

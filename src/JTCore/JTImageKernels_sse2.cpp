@@ -130,29 +130,30 @@ int stampRow(uint32_t* out, const uint8_t* a, uint32_t rgb, int n) {
 
 // --- Colour adjustment ------------------------------------------------------------------------
 
+// Luminances come from multiply-adds over the 16-bit halves of 0x00FF00FF-masked words, and
+// the tint as x1 + (white - black) Y1 + 65535 black, the same integers with fewer multiplies.
 int adjustRow(uint32_t* out, const uint32_t* in, int n, const JTAdjustKernelParams* q) {
   if (!q->fits32) return 0;
   const __m128i mask = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
-  const __m128i k77 = _mm_set1_epi32(77), k150 = _mm_set1_epi32(150), k30 = _mm_set1_epi32(30);
+  const __m128i rbMask = _mm_set1_epi32(0x00FF00FF), low16 = _mm_set1_epi32(0xFFFF);
+  // Blue and red weights for the halves of a masked word, green's for the lower half.
+  const __m128i wRB = _mm_set1_epi32(77 << 16 | 30), wG = _mm_set1_epi32(150);
   const __m128i p = _mm_set1_epi32(q->p), ci = _mm_set1_epi32(q->ci), si = _mm_set1_epi32(q->si);
   const __m128i t0 = _mm_set1_epi32(q->bi + 33554432);
-  const __m128i x1Max = _mm_set1_epi32(67108863), k65535 = _mm_set1_epi32(65535);
-  __m128i tw[3], tk[3];
+  const __m128i x1Max = _mm_set1_epi32(67108863);
+  __m128i tintSlope[3], tintBase[3];
   for (int c = 0; c < 3; c++) {
-    tw[c] = _mm_set1_epi32(4 * q->tw[c] - 1023);
-    tk[c] = _mm_set1_epi32(4 * q->tk[c]);
+    tintSlope[c] = _mm_set1_epi32(4 * q->tw[c] - 1023 - 4 * q->tk[c]);
+    tintBase[c] = _mm_set1_epi32(4 * q->tk[c] * 65535);
   }
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  auto luma = [&](const __m128i x[3]) {
-    return _mm_add_epi32(_mm_add_epi32(mullo32(x[0], k77), mullo32(x[1], k150)),
-                         mullo32(x[2], k30));
-  };
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i px = load(in + i);
-    const __m128i x[3] = {_mm_and_si128(_mm_srli_epi32(px, 16), mask),
-                          _mm_and_si128(_mm_srli_epi32(px, 8), mask), _mm_and_si128(px, mask)};
-    const __m128i y = luma(x);
+    const __m128i rb = _mm_and_si128(px, rbMask), ga = _mm_and_si128(_mm_srli_epi32(px, 8), rbMask);
+    const __m128i y = _mm_add_epi32(_mm_madd_epi16(rb, wRB), _mm_madd_epi16(ga, wG));
+    const __m128i x[3] = {_mm_srli_epi32(rb, 16), _mm_and_si128(ga, low16),
+                          _mm_and_si128(rb, low16)};
     const __m128i t = _mm_add_epi32(mullo32(_mm_sub_epi32(y, p), ci), t0);
     __m128i x1[3], top[3];
     for (int c = 0; c < 3; c++) {
@@ -160,12 +161,13 @@ int adjustRow(uint32_t* out, const uint32_t* in, int n, const JTAdjustKernelPara
                       zero, x1Max);
       top[c] = _mm_srli_epi32(x1[c], 18);
     }
-    const __m128i y1 = luma(top);
-    const __m128i ny1 = _mm_sub_epi32(k65535, y1);
+    const __m128i y1 =
+        _mm_add_epi32(_mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(top[0], 16), top[2]), wRB),
+                      _mm_madd_epi16(top[1], wG));
     __m128i o[3];
     for (int c = 0; c < 3; c++) {
       const __m128i x2 =
-          _mm_add_epi32(_mm_add_epi32(x1[c], mullo32(tw[c], y1)), mullo32(tk[c], ny1));
+          _mm_add_epi32(_mm_add_epi32(x1[c], mullo32(tintSlope[c], y1)), tintBase[c]);
       o[c] = clamp32(_mm_srai_epi32(x2, 18), zero, mask);
     }
     const __m128i rgb =
