@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <type_traits>
+
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #elif defined(__GNUC__)
@@ -298,40 +300,65 @@ inline void storeColumn8(uint32_t* const p[8], int x, __m256i v) {
   for (int k = 0; k < 8; k++) p[k][x] = t[k];
 }
 
-// Eight rows at a time, one row per lane: blocks of 8 x 8 words are turned so that each step
-// works on one column of the eight rows. Step(state, vector) returns the written vector.
-template <typename State, typename Step>
-void rowGroup(uint32_t* const p[8], int rw, State& s, Step step) {
+// G groups of eight rows, one row per lane: blocks of 8 x 8 words are turned so that each step
+// works on one column of a group. Step(state, vector) returns the written vector.
+template <int G, typename State, typename Step>
+void rowGroups(uint32_t* const* p, int rw, State* s, Step step) {
   const int blocks = rw / 8 * 8;
-  __m256i v[8];
+  __m256i v[G][8];
+  auto loadBlock = [&](int x) {
+    for (int g = 0; g < G; g++) {
+      for (int k = 0; k < 8; k++) v[g][k] = load(p[8 * g + k] + x);
+      transpose8(v[g]);
+    }
+  };
+  auto storeBlock = [&](int x) {
+    for (int g = 0; g < G; g++) {
+      transpose8(v[g]);
+      for (int k = 0; k < 8; k++) store(p[8 * g + k] + x, v[g][k]);
+    }
+  };
   for (int x = 0; x < blocks; x += 8) {
-    for (int k = 0; k < 8; k++) v[k] = load(p[k] + x);
-    transpose8(v);
-    for (int c = 0; c < 8; c++) v[c] = step(s, v[c]);
-    transpose8(v);
-    for (int k = 0; k < 8; k++) store(p[k] + x, v[k]);
+    loadBlock(x);
+    for (int c = 0; c < 8; c++)
+      for (int g = 0; g < G; g++) v[g][c] = step(s[g], v[g][c]);
+    storeBlock(x);
   }
-  for (int x = blocks; x < rw; x++) storeColumn8(p, x, step(s, column8(p, x)));
-  for (int x = rw - 1; x >= blocks; x--) storeColumn8(p, x, step(s, column8(p, x)));
+  for (int x = blocks; x < rw; x++)
+    for (int g = 0; g < G; g++) storeColumn8(p + 8 * g, x, step(s[g], column8(p + 8 * g, x)));
+  for (int x = rw - 1; x >= blocks; x--)
+    for (int g = 0; g < G; g++) storeColumn8(p + 8 * g, x, step(s[g], column8(p + 8 * g, x)));
   for (int x = blocks - 8; x >= 0; x -= 8) {
-    for (int k = 0; k < 8; k++) v[k] = load(p[k] + x);
-    transpose8(v);
-    for (int c = 7; c >= 0; c--) v[c] = step(s, v[c]);
-    transpose8(v);
-    for (int k = 0; k < 8; k++) store(p[k] + x, v[k]);
+    loadBlock(x);
+    for (int c = 7; c >= 0; c--)
+      for (int g = 0; g < G; g++) v[g][c] = step(s[g], v[g][c]);
+    storeBlock(x);
   }
+}
+
+// Sixteen rows at a time while they last, as two independent groups whose steps interleave,
+// then eight; returns the rows done.
+template <typename State, typename Init, typename Step>
+int blurRowGroups(uint32_t* first, int stride, int rw, int rh, Init init, Step step) {
+  int y = 0;
+  auto run = [&](auto groups) {
+    constexpr int G = decltype(groups)::value;
+    uint32_t* p[8 * G];
+    for (int k = 0; k < 8 * G; k++) p[k] = first + static_cast<intptr_t>(y + k) * stride;
+    State s[G];
+    for (int g = 0; g < G; g++) s[g] = init(column8(p + 8 * g, 0));
+    rowGroups<G>(p, rw, s, step);
+    y += 8 * G;
+  };
+  while (y + 16 <= rh) run(std::integral_constant<int, 2>());
+  while (y + 8 <= rh) run(std::integral_constant<int, 1>());
+  return y;
 }
 
 int blurRowsXRGB32(uint32_t* first, int stride, int alpha, int rw, int rh) {
   const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
-  int y = 0;
-  for (; y + 8 <= rh; y += 8) {
-    uint32_t* p[8];
-    for (int k = 0; k < 8; k++) p[k] = first + static_cast<intptr_t>(y + k) * stride;
-    Rgb8 s = rgbOf(column8(p, 0));
-    rowGroup(p, rw, s, [&](Rgb8& st, __m256i px) { return smoothPixels(st, px, a, half); });
-  }
-  return y;
+  return blurRowGroups<Rgb8>(first, stride, rw, rh, rgbOf,
+                             [&](Rgb8& st, __m256i px) { return smoothPixels(st, px, a, half); });
 }
 
 // V vectors of eight neighbouring columns side by side, so that independent running values
@@ -373,17 +400,15 @@ bool allBelow65536(const uint32_t* first, int stride, int rw, int rh) {
   return _mm256_testz_si256(over, over);
 }
 
+// Value32: the running value is the pixel itself.
+inline __m256i valueOf(__m256i v) { return v; }
+
 int blurRowsValue32(uint32_t* first, int stride, int alpha, int rw, int rh) {
   if (rh < 8 || !allBelow65536(first, stride, rw, rh)) return 0;
   const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
-  int y = 0;
-  for (; y + 8 <= rh; y += 8) {
-    uint32_t* p[8];
-    for (int k = 0; k < 8; k++) p[k] = first + static_cast<intptr_t>(y + k) * stride;
-    __m256i s = column8(p, 0);
-    rowGroup(p, rw, s, [&](__m256i& st, __m256i v) { return st = smooth(st, v, a, half); });
-  }
-  return y;
+  return blurRowGroups<__m256i>(first, stride, rw, rh, valueOf, [&](__m256i& st, __m256i v) {
+    return st = smooth(st, v, a, half);
+  });
 }
 
 template <int V>
