@@ -109,7 +109,35 @@ void resample(JTImage* dst, const JTImage* src, Row row, Blend blend) {
   }
 }
 
+// An image resampled onto itself reads rows and pixels it has already written; this loop reads
+// and writes in the same order as always, so that such a call keeps its result.
+void resampleValue8InPlace(JTImage* img) {
+  const int W = img->w, H = img->h;
+  const float sx = static_cast<float>(W - 1) / (static_cast<float>(W) - 0.999f);
+  const float sy = static_cast<float>(H - 1) / (static_cast<float>(H) - 0.999f);
+  for (int i = 0; i < H; i++) {
+    const Tap ty = clampTap(tapAt(i, sy), H);
+    const uint8_t* r0 = JTImageRow8(img, ty.i);
+    const uint8_t* r1 = ty.f ? JTImageRow8(img, ty.i + 1) : r0;
+    const int fy = ty.f;
+    uint8_t* out = JTImageRow8(img, i);
+    for (int j = 0; j < W; j++) {
+      const Tap tx = clampTap(tapAt(j, sx), W);
+      const int fx = tx.f;
+      const int x1 = fx ? tx.i + 1 : tx.i;
+      const int p00 = r0[tx.i], p01 = r0[x1], p10 = r1[tx.i], p11 = r1[x1];
+      const int top = ((fx * p01 + 127) >> 8) + (((256 - fx) * p00 + 127) >> 8);
+      const int bottom = ((fx * p11 + 127) >> 8) + (((256 - fx) * p10 + 127) >> 8);
+      out[j] = static_cast<uint8_t>((((256 - fy) * top + 127) >> 8) + ((fy * bottom + 127) >> 8));
+    }
+  }
+}
+
 void resampleValue8(JTImage* dst, const JTImage* src) {
+  if (dst == src) {
+    resampleValue8InPlace(dst);
+    return;
+  }
   const JTImageKernels* k = JTImageKernelsActive();
   const JTImageKernels* p = JTImageKernelsPlain();
   resample<uint8_t>(

@@ -192,6 +192,37 @@ TEST_P(KernelSetTest, EdgeOperatorsMatchPlain) {
   }
 }
 
+// The row cache of the resampler must not change what a Value8 image resampled onto itself
+// gets: every pixel is worked out from the image as it stands at that moment, with the rows
+// and pixels before it already rewritten.
+TEST(JTImageCopyPixelsStretchedToFit, Value8OntoItselfReadsThePixelsAlreadyWritten) {
+  Lcg rng(66);
+  for (Size s : {Size{64, 33}, Size{101, 100}, Size{7, 200}}) {
+    const ImagePtr img = randomImage(s, JTImageTypeValue8, rng);
+    const ImagePtr expected = copyOf(img.get());
+    const float sx = static_cast<float>(s.w - 1) / (static_cast<float>(s.w) - 0.999f);
+    const float sy = static_cast<float>(s.h - 1) / (static_cast<float>(s.h) - 0.999f);
+    auto p = [&](int x, int y) { return static_cast<int>(JTImageRow8(expected.get(), y)[x]); };
+    for (int i = 0; i < s.h; i++) {
+      const float py = static_cast<float>(i) * sy;
+      const int yi = static_cast<int>(py);
+      const int fy = static_cast<int>((py - static_cast<float>(yi)) * 256.0f);
+      for (int j = 0; j < s.w; j++) {
+        const float px = static_cast<float>(j) * sx;
+        const int xi = static_cast<int>(px);
+        const int fx = static_cast<int>((px - static_cast<float>(xi)) * 256.0f);
+        const int x1 = fx ? xi + 1 : xi, y1 = fy ? yi + 1 : yi;
+        const int top = ((fx * p(x1, yi) + 127) >> 8) + (((256 - fx) * p(xi, yi) + 127) >> 8);
+        const int bottom = ((fx * p(x1, y1) + 127) >> 8) + (((256 - fx) * p(xi, y1) + 127) >> 8);
+        JTImageRow8(expected.get(), i)[j] =
+            static_cast<uint8_t>((((256 - fy) * top + 127) >> 8) + ((fy * bottom + 127) >> 8));
+      }
+    }
+    JTImageCopyPixelsStretchedToFit(img.get(), img.get());
+    EXPECT_TRUE(sameBytes(img.get(), expected.get())) << s.w << " x " << s.h;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorSets, KernelSetTest,
                          ::testing::Values(JTImageKernelSetSSE2, JTImageKernelSetAVX2),
                          [](const ::testing::TestParamInfo<int>& info) {
