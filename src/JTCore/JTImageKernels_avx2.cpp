@@ -378,6 +378,7 @@ void columnBlockXRGB32(uint32_t* top, int stride, __m256i a, __m256i half, int r
 int blurColumnsXRGB32(uint32_t* first, int stride, int alpha, int rw, int rh) {
   const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
   int x = 0;
+  for (; x + 64 <= rw; x += 64) columnBlockXRGB32<8>(first + x, stride, a, half, rh);
   for (; x + 32 <= rw; x += 32) columnBlockXRGB32<4>(first + x, stride, a, half, rh);
   for (; x + 8 <= rw; x += 8) columnBlockXRGB32<1>(first + x, stride, a, half, rh);
   return x;
@@ -427,6 +428,7 @@ int blurColumnsValue32(uint32_t* first, int stride, int alpha, int rw, int rh) {
   if (rw < 8 || !allBelow65536(first, stride, rw, rh)) return 0;
   const __m256i a = _mm256_set1_epi32(alpha), half = _mm256_set1_epi32(16384);
   int x = 0;
+  for (; x + 64 <= rw; x += 64) columnBlockValue32<8>(first + x, stride, a, half, rh);
   for (; x + 32 <= rw; x += 32) columnBlockValue32<4>(first + x, stride, a, half, rh);
   for (; x + 8 <= rw; x += 8) columnBlockValue32<1>(first + x, stride, a, half, rh);
   return x;
