@@ -336,7 +336,9 @@ const JTImageKernels* JTImageKernelsOfSet(int set) {
     case JTImageKernelSetSSE2:
       return JTImageKernelsSSE2();
     case JTImageKernelSetAVX2:
-      // Asked here, in code built for the baseline, before any AVX2 code runs.
+      // Asked here, in code built for the baseline, before any AVX2 code runs; the first image
+      // operation may come from a static initialiser, before the processor data are filled in.
+      __builtin_cpu_init();
       return __builtin_cpu_supports("avx2") ? JTImageKernelsAVX2() : nullptr;
 #endif
     default:
