@@ -387,14 +387,12 @@ int blurColumnsXRGB32(uint32_t* first, int stride, int alpha, int rw, int rh) {
 // 32-bit running values equal the reference only for values up to 65535; anything larger in
 // the rectangle leaves the whole blur to the plain kernels.
 bool allBelow65536(const uint32_t* first, int stride, int rw, int rh) {
-  const __m256i limit = _mm256_set1_epi32(65535);
+  const __m256i high = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
   __m256i over = _mm256_setzero_si256();
   for (int y = 0; y < rh; y++) {
     const uint32_t* row = first + static_cast<intptr_t>(y) * stride;
     int x = 0;
-    for (; x + 8 <= rw; x += 8)
-      over =
-          _mm256_or_si256(over, _mm256_cmpgt_epi32(_mm256_max_epu32(load(row + x), limit), limit));
+    for (; x + 8 <= rw; x += 8) over = _mm256_or_si256(over, _mm256_and_si256(load(row + x), high));
     for (; x < rw; x++)
       if (row[x] > 65535u) return false;
   }

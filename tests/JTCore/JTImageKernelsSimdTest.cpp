@@ -151,9 +151,12 @@ TEST_P(KernelSetTest, BlursMatchPlain) {
       expectSame(
           rgb.get(), [&](JTImage* d) { JTImageBlurXRGB32(d, amount, x, y, w, h); },
           "blur of a rectangle");
-      // Values beyond 16 bits take the plain path and must still agree.
-      for (uint32_t limit : {65535u, 0xFFFFFFFFu}) {
-        const ImagePtr v = randomImage(s, JTImageTypeValue32, rng, limit);
+      // Values beyond 16 bits take the plain path and must still agree, also a single one with
+      // the top bit set among 16-bit values.
+      for (uint32_t limit : {65535u, 0xFFFFFFFFu, 0x80000000u}) {
+        const ImagePtr v =
+            randomImage(s, JTImageTypeValue32, rng, limit == 0x80000000u ? 65535 : limit);
+        if (limit == 0x80000000u) JTImageRow32(v.get(), s.h / 2)[s.w / 2] = 0x80001234u;
         expectSame(
             v.get(), [&](JTImage* d) { JTImageBlurValue32(d, amount, 0, 0, s.w, s.h); },
             "value blur");
