@@ -71,7 +71,11 @@ void Animation::animate(double duration, const AnimationOptions& options, Change
   Clock::shared().schedule(wait, [group] {
     --gRunning;
     group->done = true;
-    if (group->completion) group->completion(!group->superseded);
+    // Views keep the group until their next change; a completion that holds one of those views
+    // (most do) would keep it alive for good if the group kept the completion after its run.
+    Completion completion = std::move(group->completion);
+    group->completion = nullptr;
+    if (completion) completion(!group->superseded);
   });
   if (animated) keepRepainting();
 }

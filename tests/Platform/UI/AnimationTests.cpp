@@ -127,6 +127,19 @@ TEST_F(AnimationTest, DelayAndNoAnimationCases) {
   EXPECT_TRUE(done);
 }
 
+TEST_F(AnimationTest, FinishedCompletionLetsGoOfTheViewsItHolds) {
+  // A completion that keeps its view (the usual way to remove it at the end) must not keep
+  // the view alive after it ran: the view still holds the finished block.
+  auto sheet = std::make_shared<View>(Rect{0, 0, 320, 100});
+  ui.root().addSubview(sheet);
+  std::weak_ptr<View> watch = sheet;
+  Animation::animate(
+      0.3, [&] { sheet->setAlpha(0); }, [sheet](bool) { sheet->removeFromSuperview(); });
+  sheet.reset();
+  ui.advance(0.35);
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST(ClockTest, TimersFireInDueOrderAndCanBeCancelled) {
   test::UIHarness ui;
   Clock& clock = Clock::shared();
