@@ -228,9 +228,32 @@ JTImage* wordImageForBudget(int32_t budget, const std::string& word, const std::
   const int maxW = static_cast<int>(static_cast<int>(std::sqrt(static_cast<float>(budget))) * 0.5);
   const int maxH = static_cast<int>(maxW * 0.5);
   using D = VerbaluxAppDelegate;
-  return JTImageFileCreateWordImageWithMaxSize(
+  JTImage* img = JTImageFileCreateWordImageWithMaxSize(
       maxW, maxH, word.c_str(), font.c_str(), D::kWordImageCanvasW, D::kWordImageCanvasH,
       D::kWordImageTextX, D::kWordImageTextY, D::kWordImageFontSize);
+  // The engine takes only stamps above 16 pixels a side once cut to their ink with a border of
+  // 2 (and aborts on smaller ones); at the lower budgets a narrow word ("i", "|") is smaller.
+  // Such a word is left out, as one that cannot be drawn; with none left the photo fails.
+  if (img && img->type == JTImageTypeValue8) {
+    int minX = img->w, maxX = -1, minY = img->h, maxY = -1;
+    for (int y = 0; y < img->h; ++y) {
+      const uint8_t* row = JTImageRow8(img, y);
+      for (int x = 0; x < img->w; ++x) {
+        if (!row[x]) continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = y;
+      }
+    }
+    const int inkW = maxX < 0 ? img->w : maxX - minX + 1;
+    const int inkH = maxY < 0 ? img->h : maxY - minY + 1;
+    if (inkW + 4 <= 16 || inkH + 4 <= 16) {
+      JTImageRelease(img);
+      return nullptr;
+    }
+  }
+  return img;
 }
 
 // The application's photos come from the camera and the library with the four plain tags, and
