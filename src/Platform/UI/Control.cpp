@@ -63,9 +63,10 @@ void Control::sendActionsForControlEvents(ControlEvents events, const Event* eve
   for (const Entry& e : entries_)
     if (e.events & events.bits()) due.emplace_back(e.handle, e.action);
   std::shared_ptr<View> keep = weak_from_this().lock();
-  for (auto& [handle, action] : due) {
+  for (const auto& [handle, action] : due) {
+    const ActionHandle h = handle;  // a plain local: some compilers cannot capture bindings
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-      return e.handle == handle && (e.events & events.bits());
+      return e.handle == h && (e.events & events.bits());
     });
     if (it == entries_.end()) continue;
     (*action)(this, event);
