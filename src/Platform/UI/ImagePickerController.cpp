@@ -1,150 +1,127 @@
 #include "Platform/UI/ImagePickerController.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
-#include <algorithm>
-#include <map>
 
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/WorkQueue.h"
 #include "Platform/Graphics/ImageCodecs.h"
-#include "Platform/Graphics/QtBridge.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/Control.h"
-#include "Platform/UI/ImageView.h"
+#include "Platform/UI/CameraCaptureController.h"
+#include "Platform/UI/CameraFrameSource.h"
+#include "Platform/UI/PictureFolder.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/ThumbnailCache.h"
 
 namespace vx {
 namespace {
 
-constexpr float kSide = ImagePickerController::kThumbnailSide;
-constexpr float kGap = ImagePickerController::kThumbnailGap;
-constexpr int kColumns = 4;
-
-std::vector<std::string> listPictures(const std::string& dir) {
-  QDir d(QString::fromStdString(dir));
-  QStringList filters{"*.jpg", "*.jpeg", "*.png", "*.JPG", "*.JPEG", "*.PNG"};
-  QFileInfoList files = d.entryInfoList(filters, QDir::Files | QDir::Readable, QDir::Time);
-  std::vector<std::string> paths;
-  for (const QFileInfo& f : files) paths.push_back(f.absoluteFilePath().toStdString());
-  return paths;
+void tellUser(const std::string& message) {
+  std::make_shared<AlertView>("", message, nullptr, "Ok")->show();
 }
-
-// A small copy read at a reduced size (JPEG decoders skip most of the work).
-ImageRef thumbnail(const std::string& path, float scale) {
-  QImageReader reader(QString::fromStdString(path));
-  reader.setAutoTransform(true);
-  QSize size = reader.size();
-  int side = int(kSide * scale);
-  if (size.isValid() && size.width() > 0 && size.height() > 0) {
-    double k = double(side) / std::min(size.width(), size.height());
-    if (k < 1)
-      reader.setScaledSize(QSize(int(size.width() * k + 0.5), int(size.height() * k + 0.5)));
-  }
-  QImage img = reader.read();
-  if (img.isNull()) return nullptr;
-  return qt::makeImage(std::move(img), scale);
-}
-
-class ThumbnailCell : public Control {
- public:
-  explicit ThumbnailCell(Rect frame) : Control(frame) {
-    image = std::make_shared<ImageView>(bounds());
-    image->setContentMode(ContentMode::ScaleAspectFill);
-    addSubview(image);
-    setClipsToBounds(true);
-    setBackgroundColor(Color::white(0.85f));
-  }
-  std::shared_ptr<ImageView> image;
-};
-
-// The grid: thumbnails are read only for the rows in sight.
-class PictureGrid : public ScrollView {
- public:
-  PictureGrid(Rect frame, ImagePickerController* picker) : ScrollView(frame), picker_(picker) {
-    setBackgroundColor(Color::white());
-  }
-  void reload() {
-    for (auto& [i, c] : cells_) c->removeFromSuperview();
-    cells_.clear();
-    paths_ = picker_->imagePaths();
-    int rows = int((paths_.size() + kColumns - 1) / kColumns);
-    setContentSize({bounds().w, kGap + rows * (kSide + kGap)});
-    fill();
-  }
-  void setBounds(Rect b) override {
-    ScrollView::setBounds(b);
-    if (picker_) fill();
-  }
-  void fill() {
-    Rect view = bounds();
-    for (std::size_t i = 0; i < paths_.size(); ++i) {
-      int row = int(i) / kColumns, col = int(i) % kColumns;
-      Rect f{kGap + col * (kSide + kGap), kGap + row * (kSide + kGap), kSide, kSide};
-      if (f.maxY() < view.y || f.y > view.maxY() || cells_.count(i)) continue;
-      auto cell = std::make_shared<ThumbnailCell>(f);
-      cell->image->setImage(thumbnail(paths_[i], Screen::scale()));
-      cell->addAction(ControlEvent::TouchUpInside,
-                      [this, i](Control*, const Event*) { picker_->pickImageAtIndex(i); });
-      addSubview(cell);
-      cells_[i] = cell;
-    }
-  }
-
- private:
-  ImagePickerController* picker_;
-  std::vector<std::string> paths_;
-  std::map<std::size_t, std::shared_ptr<ThumbnailCell>> cells_;
-};
 
 class GridScreen : public ViewController {
  public:
-  explicit GridScreen(ImagePickerController* picker) : picker_(picker) { setTitle("Photos"); }
-  void reload() {
-    if (isViewLoaded()) static_cast<PictureGrid*>(view())->reload();
+  explicit GridScreen(ImagePickerController* picker) : picker_(picker) {}
+  PictureGridView* grid() { return static_cast<PictureGridView*>(view()); }
+  void show(const std::vector<GridEntry>& entries) {
+    if (isViewLoaded()) grid()->setEntries(entries);
   }
 
  protected:
   void loadView() override {
-    auto grid =
-        std::make_shared<PictureGrid>(Rect{0, 0, Screen::kWidth, Screen::kHeight - 44}, picker_);
+    auto grid = std::make_shared<PictureGridView>(Rect{0, 0, Screen::kWidth, Screen::kHeight - 44},
+                                                  ThumbnailCache::shared());
+    grid->onTap = [this](std::size_t, const GridEntry& e) {
+      if (e.kind == GridEntry::Kind::Folder)
+        picker_->setDirectory(e.path);
+      else
+        picker_->pickImageAtPathInBackground(e.path);
+    };
     setView(grid);
   }
-  void viewDidLoad() override { reload(); }
+  void viewDidLoad() override { show(picker_->entries()); }
 
  private:
   ImagePickerController* picker_;
 };
 
+std::vector<GridEntry> entriesOf(const PictureFolder& folder) {
+  std::vector<GridEntry> entries;
+  std::string home = QDir::homePath().toStdString();
+  std::string pictures = paths::picturesDirectory();
+  if (folder.path != home) entries.push_back({GridEntry::Kind::Folder, home, "Home"});
+  if (folder.path != pictures && !pictures.empty())
+    entries.push_back({GridEntry::Kind::Folder, pictures, "Pictures"});
+  for (const std::string& f : folder.folders)
+    entries.push_back({GridEntry::Kind::Folder, f, PictureFolder::displayName(f)});
+  for (const std::string& p : folder.pictures) entries.push_back({GridEntry::Kind::Picture, p, ""});
+  return entries;
+}
+
 }  // namespace
 
-ImagePickerController::ImagePickerController()
-    : NavigationController(nullptr), directory_(paths::picturesDirectory()) {
+ImagePickerController::ImagePickerController() : NavigationController(nullptr) {
   auto grid = std::make_shared<GridScreen>(this);
   grid->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(
       BarButtonSystemItem::Cancel, [this](BarButtonItem*) { cancel(); }));
+  grid->navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(
+      "Up", BarButtonStyle::Bordered, [this](BarButtonItem*) { openParentDirectory(); }));
   pushViewController(grid, false);
+  setDirectory(paths::picturesDirectory());
 }
 
 ImagePickerController::~ImagePickerController() = default;
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type) {
-  return type != ImagePickerSourceType::Camera;
+  return type != ImagePickerSourceType::Camera || isCameraAvailable();
 }
 
 void ImagePickerController::setSourceType(ImagePickerSourceType type) {
-  if (isSourceTypeAvailable(type)) source_ = type;
+  if (!isSourceTypeAvailable(type) || type == source_) return;
+  source_ = type;
+  if (type == ImagePickerSourceType::Camera) showCamera();
+}
+
+void ImagePickerController::showCamera() {
+  auto camera = std::make_shared<CameraCaptureController>(makeCameraSource());
+  camera->navigationItem().setHidesBackButton(true);
+  camera->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(
+      BarButtonSystemItem::Cancel, [this](BarButtonItem*) { cancel(); }));
+  camera->onPhoto = [this](ImageRef photo) { deliver(photo, ""); };
+  camera->onFailure = [this] { cancel(); };
+  pushViewController(camera, false);
 }
 
 void ImagePickerController::setDirectory(std::string directory) {
-  directory_ = std::move(directory);
-  if (auto* grid = dynamic_cast<GridScreen*>(viewControllers().front().get())) grid->reload();
+  PictureFolder folder = PictureFolder::list(directory);
+  directory_ = folder.path;
+  entries_ = entriesOf(folder);
+  auto* grid = static_cast<GridScreen*>(viewControllers().front().get());
+  grid->setTitle(PictureFolder::displayName(directory_));
+  grid->navigationItem().setTitle(grid->title());
+  grid->navigationItem().leftBarButtonItem()->setEnabled(
+      !PictureFolder::parentOf(directory_).empty());
+  grid->show(entries_);
+}
+
+bool ImagePickerController::openParentDirectory() {
+  std::string parent = PictureFolder::parentOf(directory_);
+  if (parent.empty()) return false;
+  setDirectory(parent);
+  return true;
 }
 
 std::vector<std::string> ImagePickerController::imagePaths() const {
-  return listPictures(directory_);
+  std::vector<std::string> paths;
+  for (const GridEntry& e : entries_)
+    if (e.kind == GridEntry::Kind::Picture) paths.push_back(e.path);
+  return paths;
+}
+
+void ImagePickerController::deliver(const ImageRef& image, const std::string& path) {
+  if (delegate_) delegate_->didFinishPickingMediaWithInfo(this, {image, path});
 }
 
 bool ImagePickerController::pickImageAtIndex(std::size_t index) {
@@ -152,12 +129,26 @@ bool ImagePickerController::pickImageAtIndex(std::size_t index) {
   if (index >= paths.size()) return false;
   ImageLoadResult loaded = loadImageFile(paths[index]);
   if (!loaded) {
-    auto alert = std::make_shared<AlertView>("", loaded.error, nullptr, "Ok");
-    alert->show();
+    tellUser(loaded.error);
     return false;
   }
-  if (delegate_) delegate_->didFinishPickingMediaWithInfo(this, {loaded.image, paths[index]});
+  deliver(loaded.image, paths[index]);
   return true;
+}
+
+void ImagePickerController::pickImageAtPathInBackground(const std::string& path) {
+  // A large photo takes a good part of a second to decode; the screen keeps drawing meanwhile.
+  Application::shared().beginIgnoringInteractionEvents();
+  std::weak_ptr<ViewController> alive = shared_from_this();
+  dispatchAsyncBackground([this, alive, path] {
+    auto loaded = std::make_shared<ImageLoadResult>(loadImageFile(path));
+    dispatchAsyncMain([this, alive, path, loaded] {
+      Application::shared().endIgnoringInteractionEvents();
+      if (alive.expired()) return;
+      if (!*loaded) return tellUser(loaded->error);
+      deliver(loaded->image, path);
+    });
+  });
 }
 
 void ImagePickerController::cancel() {

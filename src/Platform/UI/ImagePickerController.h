@@ -1,6 +1,8 @@
-// Picking a photo: a navigation screen with a grid of the photo library's pictures (the user's
-// pictures folder) and a Cancel button. Tapping a picture loads it and hands it to the
-// delegate; the caller dismisses the picker. This desktop build has no camera source.
+// Picking a photo: a navigation screen with a grid of a folder's subfolders and pictures (the
+// user's pictures folder first), an Up button and a Cancel button; or, with the camera as its
+// source, the capture screen. Tapping a folder opens it; tapping a picture loads it off the main
+// thread and hands it to the delegate; the caller dismisses the picker. A picture that cannot
+// be read is told in an alert and the picker stays open.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "Platform/Graphics/Image.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/PictureGridView.h"
 
 namespace vx {
 
@@ -37,7 +40,7 @@ class ImagePickerController : public NavigationController {
   ImagePickerController();
   ~ImagePickerController() override;
 
-  // Photo library and saved photos: the pictures folder; the camera: never here.
+  // Photo library and saved photos: the pictures folder; the camera: when the machine has one.
   static bool isSourceTypeAvailable(ImagePickerSourceType type);
   ImagePickerSourceType sourceType() const { return source_; }
   // An unavailable source is ignored.
@@ -45,19 +48,30 @@ class ImagePickerController : public NavigationController {
   ImagePickerControllerDelegate* delegate() const { return delegate_; }
   void setDelegate(ImagePickerControllerDelegate* delegate) { delegate_ = delegate; }
 
-  // The folder listed (the pictures folder unless set, for tests and tools).
+  // The folder listed (the pictures folder at first). Opening one lists it at once.
   const std::string& directory() const { return directory_; }
   void setDirectory(std::string directory);
-  // The pictures offered, in the grid's order (newest first).
+  // What the Up button does; false at the top.
+  bool openParentDirectory();
+  // The grid's entries: shortcuts to the home and pictures folders (where not there already),
+  // the subfolders, then the pictures (newest first).
+  const std::vector<GridEntry>& entries() const { return entries_; }
+  // The pictures offered, in the grid's order.
   std::vector<std::string> imagePaths() const;
-  // What a tap on a thumbnail does; false when the picture could not be loaded (the user is
-  // told in an alert and stays in the picker).
+  // Loads picture i on the calling thread and hands it over; false when it could not be loaded
+  // (the user is told in an alert and stays in the picker).
   bool pickImageAtIndex(std::size_t index);
+  // What a tap on a thumbnail does: the same, with the loading on the background queue while
+  // the application ignores touches.
+  void pickImageAtPathInBackground(const std::string& path);
   // What the Cancel button does.
   void cancel();
 
  private:
+  void showCamera();
+  void deliver(const ImageRef& image, const std::string& path);
   std::string directory_;
+  std::vector<GridEntry> entries_;
   ImagePickerSourceType source_ = ImagePickerSourceType::PhotoLibrary;
   ImagePickerControllerDelegate* delegate_ = nullptr;
 };

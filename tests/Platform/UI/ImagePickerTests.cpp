@@ -40,6 +40,12 @@ class ImagePickerTest : public ::testing::Test {
     picker->setDirectory(dir.string());
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
+  std::size_t entryIndexOf(const std::string& name) {
+    const auto& entries = picker->entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (std::filesystem::path(entries[i].path).filename() == name) return i;
+    return entries.size();
+  }
   std::size_t indexOf(const std::string& name) {
     auto paths = picker->imagePaths();
     for (std::size_t i = 0; i < paths.size(); ++i)
@@ -54,28 +60,54 @@ class ImagePickerTest : public ::testing::Test {
 };
 
 TEST_F(ImagePickerTest, TappingAThumbnailHandsOverTheFullPicture) {
-  EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::Camera));
   EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::PhotoLibrary));
-  picker->setSourceType(ImagePickerSourceType::Camera);
-  EXPECT_EQ(picker->sourceType(), ImagePickerSourceType::PhotoLibrary);
   EXPECT_EQ(picker->imagePaths().size(), 3u);  // pictures only
 
   ui.rootController().presentModalViewController(picker, false);
   ui.runUntilIdle();
-  std::size_t blue = indexOf("blue.jpg");
-  Point cell{
-      ImagePickerController::kThumbnailGap + ImagePickerController::kThumbnailSide * 0.5f,
-      44 + ImagePickerController::kThumbnailGap + ImagePickerController::kThumbnailSide * 0.5f};
-  cell.x +=
-      float(blue) * (ImagePickerController::kThumbnailSide + ImagePickerController::kThumbnailGap);
-  ui.tap(cell);
-  ASSERT_EQ(picks.picked.size(), 1u);
+  std::size_t blue = entryIndexOf("blue.jpg");
+  Rect cell = PictureGridView::frameOfEntry(blue);
+  ui.tap({cell.midX(), 44 + cell.midY()});
+  // The photo is read off the main thread; touches wait meanwhile.
+  ASSERT_TRUE(ui.runUntil([&] { return !picks.picked.empty(); }));
+  EXPECT_FALSE(ui.app().isIgnoringInteractionEvents());
   EXPECT_EQ(std::filesystem::path(picks.picked[0].path).filename(), "blue.jpg");
   ASSERT_TRUE(picks.picked[0].originalImage);
   EXPECT_EQ(picks.picked[0].originalImage->pixelWidth(), 64);
 
   ui.tapView(*picker->navigationBar()->rightButton());  // Cancel
   EXPECT_EQ(picks.cancelled, 1);
+}
+
+TEST_F(ImagePickerTest, FoldersAreBrowsedDownAndUp) {
+  std::filesystem::create_directories(dir / "b trip");
+  std::filesystem::create_directories(dir / "A day");
+  std::filesystem::create_directories(dir / ".hidden");
+  ASSERT_TRUE(
+      writePNGFile(*Image::createFilled(8, 8, 0xFF00FF00u), (dir / "b trip/g.png").string()));
+  picker->setDirectory(dir.string());
+  ui.rootController().presentModalViewController(picker, false);
+  ui.runUntilIdle();
+
+  std::vector<std::string> labels;
+  for (const GridEntry& e : picker->entries())
+    labels.push_back(e.kind == GridEntry::Kind::Folder ? e.label : "picture");
+  // Shortcuts, then the folders by name whatever their case, hidden ones left out, then pictures.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Home", "Pictures", "A day", "b trip", "picture",
+                                              "picture", "picture"}));
+
+  Rect trip = PictureGridView::frameOfEntry(3);
+  ui.tap({trip.midX(), 44 + trip.midY()});
+  ui.runUntilIdle();
+  EXPECT_EQ(std::filesystem::path(picker->directory()), dir / "b trip");
+  ASSERT_EQ(picker->imagePaths().size(), 1u);
+  EXPECT_EQ(picker->navigationBar()->topItem()->title(), "b trip");
+
+  ui.tapView(*picker->navigationBar()->leftButton());  // Up
+  EXPECT_EQ(std::filesystem::path(picker->directory()), dir);
+  picker->setDirectory("/");
+  EXPECT_FALSE(picker->openParentDirectory());
+  EXPECT_FALSE(picker->navigationBar()->topItem()->leftBarButtonItem()->isEnabled());
 }
 
 TEST_F(ImagePickerTest, AnUnreadablePictureIsExplainedAndNotHandedOver) {
