@@ -230,7 +230,6 @@ void FotoView::refreshImageForCurrentZoomHighQuality(bool hq) {
     }
   }
   if (!hq) i = i + 1 < n ? i + 1 : n - 1;
-  shownCopy_ = i;
   if (resView_->image() != resImages_[i]) resView_->setImage(resImages_[i]);
 }
 
@@ -270,7 +269,6 @@ void FotoView::bringFaceToFront(bool crop) {
     insertSubviewBelow(cropView_, activityView_.get());
     orgView_->setAlpha(0);
     cropView_->setAlpha(0);
-    cropJoined_ = true;
   } else {
     insertSubviewBelow(scrollView_, activityView_.get());
     resView_->setAlpha(0);

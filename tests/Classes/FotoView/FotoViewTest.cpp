@@ -235,6 +235,18 @@ TEST_F(FotoViewTest, ADoubleClickTogglesTheZoomOnce) {
   EXPECT_FLOAT_EQ(scroll().zoomScale(), 0.5f);
 }
 
+TEST_F(FotoViewTest, ADragPansTheZoomedResultWithoutZooming) {
+  showResult(preview(1152, 864));
+  scroll().setZoomScale(1);
+  const Point before = scroll().contentOffset();
+  ui.drag({200, 240}, {120, 200});
+  ui.advance(1);
+  EXPECT_FLOAT_EQ(scroll().zoomScale(), 1);  // no tap was seen
+  EXPECT_GT(scroll().contentOffset().x, before.x + 40);
+  EXPECT_GT(scroll().contentOffset().y, before.y + 20);
+  EXPECT_EQ(foto->resView()->image()->pixelWidth(), 1152);  // sharp again after the drag
+}
+
 TEST_F(FotoViewTest, ResetZoomReturnsToTheFit) {
   showResult(preview(1152, 864));
   scroll().setZoomScale(1);
