@@ -6,7 +6,7 @@
 #include "Classes/FotoView/FotoView.h"
 #include "Extensions/UIImage+JtExtensions.h"
 #include "Platform/Foundation/WorkQueue.h"
-#include "Platform/UI/UITestSupport.h"
+#include "Platform/UI/Screen.h"
 
 namespace {
 
@@ -37,17 +37,16 @@ BENCHMARK(BM_PyramidCopies)->Args({1296, 968})->Args({2592, 1936})->Unit(benchma
 
 // The main thread's share: setResImage, from the hand-over to the call's return.
 void BM_SetResImageOnTheMainThread(benchmark::State& state) {
-  vx::test::UIHarness ui(2);
+  vx::Screen::setScale(2);
   auto foto = std::make_shared<vx::FotoView>(vx::Rect{0, 0, 320, 480});
   foto->setContentEdgeInsets({72, 16, 72, 16});
-  ui.root().addSubview(foto);
   const int w = int(state.range(0)), h = int(state.range(1));
   vx::ImageRef images[2] = {preview(w, h), preview(w, h)};
   int i = 0;
   for (auto _ : state) {
     foto->setResImage(images[i++ & 1]);
     state.PauseTiming();
-    ui.runUntil([&] { return !foto->isBuildingPyramid(); });
+    vx::runMainLoopUntil([&] { return !foto->isBuildingPyramid(); });
     state.ResumeTiming();
   }
 }
