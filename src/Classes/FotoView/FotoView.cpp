@@ -96,7 +96,8 @@ void FotoView::layoutSubviews() {
 void FotoView::layoutScrollView(float availW, float availH) {
   const Rect b = bounds();
   const Size r = resView_->bounds().size();
-  if (!(r.w > 0 && r.h > 0)) {
+  // Nothing to fit yet, or no room to fit it in (a view not yet given its size).
+  if (!(r.w > 0 && r.h > 0 && availW > 0 && availH > 0)) {
     if (!(scrollView_->frame() == b)) scrollView_->setFrame(b);
     return;
   }

@@ -148,6 +148,21 @@ TEST_F(FotoViewTest, LayoutFitsTheResultAndCentresTheFreeAxis) {
   }
 }
 
+TEST_F(FotoViewTest, AViewWithoutRoomYetKeepsASaneZoom) {
+  auto unsized = std::make_shared<FotoView>(Rect{});
+  unsized->setContentEdgeInsets(kInsets);  // larger than the bounds
+  ui.root().addSubview(unsized);
+  unsized->setResImage(preview(1152, 864));
+  unsized->setOrgImage(preview(576, 432));
+  ui.runUntil([&] { return !unsized->isBuildingPyramid(); });
+  ui.runUntilIdle();
+  EXPECT_GT(unsized->scrollView()->zoomScale(), 0);
+  // Given its size, it fits the preview as usual.
+  unsized->setFrame({0, 0, 320, 480});
+  ui.runUntilIdle();
+  EXPECT_FLOAT_EQ(unsized->scrollView()->zoomScale(), 0.5f);
+}
+
 TEST_F(FotoViewTest, ALayoutThatChangesNothingKeepsTheUsersZoom) {
   showResult(preview(1152, 864));
   scroll().setZoomScale(0.9f);
