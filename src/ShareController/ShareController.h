@@ -24,6 +24,7 @@
 #include <string>
 
 #include "Platform/Graphics/Image.h"
+#include "Platform/Mail/MailComposeViewController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 
@@ -35,10 +36,22 @@ using ImageBlock = std::function<ImageRef()>;
 
 class ShareController : public ViewController,
                         public TableViewDataSource,
-                        public TableViewDelegate {
+                        public TableViewDelegate,
+                        public MailComposeViewControllerDelegate {
  public:
   // The progress alert's spinner.
   static constexpr int kActivityViewTag = 100;
+  static constexpr float kJPEGQuality = 0.9f;
+  static constexpr double kUploadPauseSeconds = 2.0;
+  // The product's web site at the end of the mail body.
+  static constexpr const char* kWebSiteAddressKey = "VerbaluxWebSiteAddress";
+  static constexpr const char* kDefaultWebSiteAddress = "https://verbalux.example/";
+  static constexpr const char* kMailSubject = "Check out my Verbalux!";
+  static constexpr const char* kMailFileName = "verbalux.jpg";
+  static constexpr const char* kMailMimeType = "image/jpeg";
+
+  // "Image created with Verbalux for Linux.\n" and the web site address.
+  static std::string mailBody();
 
   ShareController();
   ~ShareController() override;
@@ -70,12 +83,35 @@ class ShareController : public ViewController,
                                                        IndexPath indexPath) override;
   void didSelectRowAtIndexPath(TableView* tableView, IndexPath indexPath) override;
 
+  // Completion of a photo library write; context is the progress alert, taken down here. A
+  // failure is told in an alert.
+  void didWriteImageToSavedPhotosAlbum(const ImageRef& image, const std::string& error,
+                                       AlertView* context);
+  // The composer is dismissed whatever the result; a mail saved as a file or not handed over
+  // is told in an alert.
+  void didFinishWithResult(MailComposeViewController* controller, MailComposeResult result,
+                           const std::string& message) override;
+
   TableView* tableView() const { return tableView_.get(); }
+  // The upload's pause when the picture was rendered before (a sleep of 2 s on the background
+  // thread); tests replace it.
+  void setUploadPause(std::function<void()> pause) { uploadPause_ = std::move(pause); }
 
  protected:
   void loadView() override;
 
  private:
+  // Background thread: the finished picture, rendered on first use.
+  ImageRef finishedPicture();
+  void saveToPhotoLibrary();
+  void shareOnFacebook();
+  void emailImage();
+  void openMail();
+  void showOriginalImage();
+  void presentMessage(const std::string& message);
+  std::shared_ptr<ShareController> self();
+
+  std::function<void()> uploadPause_;
   ImageRef resultImage_;
   ImageBlock resultImageBlock_;
   ImageBlock originalImageBlock_;
