@@ -163,6 +163,10 @@ struct SocialFlow : ::testing::Test {
       graphStatus = 200;  // the next login's token is accepted
       return {401, R"({"error":{"message":"Session has expired"}})"};
     }
+    if (graphStatus == 190) {
+      graphStatus = 200;
+      return {400, R"({"error":{"message":"Error validating access token","code":190}})"};
+    }
     return {graphStatus, R"({"id":"1234"})"};
   }
 
@@ -223,16 +227,24 @@ TEST_F(SocialFlow, ASecondUploadWithTheStoredLoginSkipsTheLogin) {
 }
 
 TEST_F(SocialFlow, AnExpiredLoginLeadsToANewLoginAndThePictureIsPostedAgain) {
-  upload.uploadImageToFacebook(picture());
-  ASSERT_TRUE(waitForOutcome(1));
-  graphStatus = 401;
-  upload.uploadImageToFacebook(picture());
-  ASSERT_TRUE(waitForOutcome(2));
-  EXPECT_EQ(loginPages.size(), 2u);
-  EXPECT_EQ(server.count("/me/photos"), 3u);
-  EXPECT_EQ(told[1], vx::SocialUpload::kUploadedMessage);
-  vxtest::FormPart source = vxtest::formPart(server.requests().back(), "source");
-  EXPECT_EQ(source.data.size(), picture().size());
+  for (int refusal : {401, 190}) {
+    SCOPED_TRACE(refusal);
+    vx::SocialUpload fresh;
+    fresh.setMessagePresenter([this](const std::string& m) { told.push_back(m); });
+    told.clear();
+    loginPages.clear();
+    const std::size_t posts = server.count("/me/photos");
+    fresh.uploadImageToFacebook(picture());
+    ASSERT_TRUE(waitForOutcome(1));
+    graphStatus = refusal;
+    fresh.uploadImageToFacebook(picture());
+    ASSERT_TRUE(waitForOutcome(2));
+    EXPECT_EQ(loginPages.size(), 2u);
+    EXPECT_EQ(server.count("/me/photos"), posts + 3);
+    EXPECT_EQ(told[1], vx::SocialUpload::kUploadedMessage);
+    vxtest::FormPart source = vxtest::formPart(server.requests().back(), "source");
+    EXPECT_EQ(source.data.size(), picture().size());
+  }
 }
 
 TEST_F(SocialFlow, AFailedLoginEndsCleanlyWithAMessageAndNoRequest) {
