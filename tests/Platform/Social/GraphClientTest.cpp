@@ -46,6 +46,9 @@ std::string queryValue(const std::string& url, const char* key) {
       .toStdString();
 }
 
+// What the loopback address answered the browser.
+std::vector<std::string> browserPages;
+
 // Sends the browser's request to the loopback address, as the browser does after the login.
 void browserGet(const std::string& url) {
   QUrl u(QString::fromStdString(url));
@@ -54,8 +57,14 @@ void browserGet(const std::string& url) {
     socket->write("GET " + u.path(QUrl::FullyEncoded).toUtf8() + "?" +
                   u.query(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   });
-  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-  QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+  auto page = std::make_shared<std::string>();
+  QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                   [socket, page] { *page += socket->readAll().toStdString(); });
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, page] {
+    *page += socket->readAll().toStdString();
+    browserPages.push_back(*page);
+    socket->deleteLater();
+  });
   socket->connectToHost(u.host(), static_cast<quint16>(u.port()));
 }
 
@@ -208,6 +217,9 @@ TEST_F(SocialFlow, TheLoginAndTheUploadDeliverThePictureByteForByte) {
   EXPECT_NE(source.headers.find("image/jpeg"), std::string::npos) << source.headers;
   EXPECT_EQ(post.target.find("token"), std::string::npos) << "the token stays out of the address";
   EXPECT_EQ(told, std::vector<std::string>{vx::SocialUpload::kUploadedMessage});
+  ASSERT_FALSE(browserPages.empty());
+  EXPECT_EQ(browserPages.back().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_NE(browserPages.back().find("You can close this window"), std::string::npos);
 
   // The listener took its one answer and is gone.
   QTcpSocket probe;
@@ -268,6 +280,7 @@ TEST_F(SocialFlow, AFailedLoginEndsCleanlyWithAMessageAndNoRequest) {
     fresh.setMessagePresenter([this](const std::string& m) { told.push_back(m); });
     told.clear();
     loginPages.clear();
+    browserPages.clear();
     browser = c.browser;
     fresh.uploadImageToFacebook(picture());
     ASSERT_TRUE(waitForOutcome());
@@ -276,6 +289,10 @@ TEST_F(SocialFlow, AFailedLoginEndsCleanlyWithAMessageAndNoRequest) {
     EXPECT_NE(told[0].find(c.words), std::string::npos) << told[0];
     EXPECT_EQ(server.count("/token"), 0u);
     EXPECT_EQ(server.count("/me/photos"), 0u);
+    if (c.browser != Browser::Silent && c.browser != Browser::Fails) {
+      ASSERT_EQ(browserPages.size(), 1u);
+      EXPECT_NE(browserPages[0].find("200 OK"), std::string::npos) << "the browser gets its page";
+    }
     if (!loginPages.empty()) {
       QTcpSocket probe;
       probe.connectToHost(
