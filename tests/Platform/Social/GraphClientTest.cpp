@@ -5,8 +5,14 @@
 #include <stdlib.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -342,6 +348,42 @@ TEST_F(SocialFlow, OnlyHttpsOrTheLoopbackAddressCarriesALogin) {
   ASSERT_TRUE(waitForOutcome());
   EXPECT_TRUE(loginPages.empty()) << "no login starts towards a plain http address";
   EXPECT_NE(told[0].find("secure"), std::string::npos) << told[0];
+}
+
+// A self-signed certificate for 127.0.0.1, made by openssl for this test.
+bool makeCertificate(const vxtest::ScratchDir& dir) {
+  QProcess openssl;
+  openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                            QString::fromStdString(dir.file("key.pem")), "-out",
+                            QString::fromStdString(dir.file("cert.pem"))});
+  return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+}
+
+TEST_F(SocialFlow, AnUntrustedCertificateStopsTheUploadBeforeAnythingIsSent) {
+  vxtest::ScratchDir dir;
+  if (!makeCertificate(dir)) GTEST_SKIP() << "openssl could not make a certificate";
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificate(
+      QSslCertificate::fromPath(QString::fromStdString(dir.file("cert.pem"))).value(0));
+  QFile keyFile(QString::fromStdString(dir.file("key.pem")));
+  ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+  tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+  QSslServer https;
+  https.setSslConfiguration(tls);
+  ASSERT_TRUE(https.listen(QHostAddress(QHostAddress::LocalHost), 0));
+  int handshakes = 0, started = 0;
+  QObject::connect(&https, &QSslServer::startedEncryptionHandshake,
+                   [&](QSslSocket*) { ++started; });
+  QObject::connect(&https, &QSslServer::pendingConnectionAvailable, [&] { ++handshakes; });
+  vx::UserDefaults::standard().setObject(vx::SocialConfig::kGraphURLKey,
+                                         "https://127.0.0.1:" + std::to_string(https.serverPort()));
+  upload.uploadImageToFacebook(picture());
+  ASSERT_TRUE(waitForOutcome());
+  EXPECT_GT(started, 0) << "the client did reach the server";
+  EXPECT_EQ(handshakes, 0) << "no encrypted connection, so no token and no picture went out";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("The picture could not be uploaded to Facebook: ", 0), 0u) << told[0];
 }
 
 TEST(PkceTest, ChallengeIsTheBase64UrlSha256OfTheVerifier) {
