@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,63 @@ bool makeDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace vx
+
+namespace vx {
+
+namespace {
+
+// rename without replacing; file systems without RENAME_NOREPLACE get a hard link instead,
+// which fails just the same when the target exists.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool writeNewFileAtomically(const std::string& path, const void* data, std::size_t size,
+                            std::string* error, bool* exists) {
+  if (exists) *exists = false;
+  if (fileExists(path)) {
+    if (exists) *exists = true;
+    setError(error, "Could not create " + path, EEXIST);
+    return false;
+  }
+  // The whole file is first written, checked and synced under a hidden name of its own, then
+  // given its name only if that is still free.
+  const std::string dir = parentOf(path);
+  if (!makeDirectories(dir)) {
+    setError(error, "Could not create the folder " + dir, errno);
+    return false;
+  }
+  std::string staging = (std::filesystem::path(dir) / ".new-XXXXXX").string();
+  int fd = ::mkstemp(staging.data());
+  if (fd < 0) {
+    setError(error, "Could not create a temporary file beside " + path, errno);
+    return false;
+  }
+  ::close(fd);
+  std::string why;
+  if (!writeFileAtomically(staging, data, size, &why)) {
+    ::unlink(staging.c_str());
+    if (error) *error = why;
+    return false;
+  }
+  if (renameNoReplace(staging, path) != 0) {
+    int err = errno;
+    ::unlink(staging.c_str());
+    if (exists) *exists = err == EEXIST;
+    setError(error, "Could not create " + path, err);
+    return false;
+  }
+  if (error) error->clear();
+  return true;
 }
 
 }  // namespace vx
