@@ -158,7 +158,7 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
       {"word with a tab", {"--words", "a\tb", photo}, "whitespace", 1},
       {"eleven words", {"--words", "a,b,c,d,e,f,g,h,i,j,k", photo}, "ten words", 1},
       {"word not UTF-8", {"--words", "ok,a\xff", photo}, "not UTF-8", 1},
-      {"only a word too narrow for the budget", {"--words", "|", photo}, "no word fits", 1},
+      {"only a word too narrow for the budget", {"--words", "|", photo}, "none of the words", 1},
       {"crop rectangle beside the photo", {"--crop-rect", "1.5,0,0.5,0.5", photo}, "outside", 1},
       {"crop rectangle above the photo", {"--crop-rect", "0,-1,0.5,0.5", photo}, "outside", 1},
       {"unknown option", {"--colour", "red", photo}, "unknown option", 2},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/ScratchCleanup.h"
 #include "Platform/Graphics/Font.h"
 #include "RenderOptions.h"
 #include "RenderTool.h"
@@ -17,6 +19,8 @@ namespace {
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  // The image library's own complaints: the tool's failure line already gives the reason.
+  if (message.startsWith(QLatin1String("libpng"))) return;
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
@@ -31,12 +35,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::fputs(usageText().c_str(), stdout);
+    std::fputs(usageText(vx::paths::settingsFile()).c_str(), stdout);
     return 0;
   }
   // No display needed: text is drawn through the toolkit's offscreen platform.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   qInstallMessageHandler(quietMessages);
+  // A stop by Ctrl-C, kill or a closed terminal leaves no private copy or half-written file.
+  vx::installScratchCleanupOnSignals();
   vx::ensureFontSupport();
   return run(parsed.options);
 }
