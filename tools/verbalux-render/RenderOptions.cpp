@@ -361,7 +361,8 @@ Settings file: )" +
 is left as it is and the defaults are used; --save-settings then stores nothing.
 
 Exit status: 0 when everything was written, 1 when something failed (every failure has one
-line on standard error), 2 for a usage error.
+line on standard error), 2 for a usage error (an unknown option, a bad option value, a preset,
+word set or word that cannot be used).
 )";
 }
 

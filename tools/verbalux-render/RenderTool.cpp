@@ -93,9 +93,11 @@ int runWithSettings(const Options& o) {
   Settings s;
   std::string error;
   const bool listing = o.listPresets || o.listFonts || o.listWordSets;
+  // An option naming what does not exist (a preset, a word set) or an unusable word is a usage
+  // error like any other bad option value.
   if ((o.saveSettings || !listing) && !resolveSettings(o, &s, &error)) {
     fail(error);
-    return 1;
+    return 2;
   }
   if (o.saveSettings && !saveSettings(o, s, &error)) {
     fail(error);

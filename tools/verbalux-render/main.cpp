@@ -1,4 +1,6 @@
 // verbalux-render: photos in, word mosaic JPEGs out, headless. See --help.
+#include <malloc.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -28,6 +30,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv) {
   using namespace vx::render_tool;
+  // Renders take turns, but each may run on another worker thread, and every thread's own
+  // arena kept what its photo freed: a batch grew to several photos' peak. One arena is enough.
+  mallopt(M_ARENA_MAX, 1);
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
