@@ -472,7 +472,7 @@ TEST_F(RenderTool, WordsThatCannotBeDrawnAreLeftOutByName) {
   EXPECT_EQ(slurp(path("out.jpg")), slurp(path("sun.jpg")));
 
   // Stored, such words make every later render leave them out as well, never stop it.
-  ASSERT_EQ(run({"--save-settings", "--words", "\u200B,SUN"}).status, 0);
+  ASSERT_EQ(run({"--save-settings", "--words", "\u200B,SUN", "--list-word-sets"}).status, 0);
   r = run(quick({"-o", path("stored.jpg"), photo}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("<U+200B>"), std::string::npos) << r.err;
