@@ -71,8 +71,6 @@ void WordController::setEditing(bool editing, bool animated) {
   ViewController::setEditing(editing, animated);
   if (!table_) return;
   table_->setEditing(editing, animated);
-  // The set rows show their disclosure indicator only in editing mode.
-  table_->reloadSections({kAddSection, kSetsSection}, TableViewRowAnimation::None);
 }
 
 // Back from the editor: what was typed replaces the set that was open, or becomes a new first

@@ -40,10 +40,15 @@ std::string replacedText(const std::string& text, TextRange range, const std::st
 WordEditController::WordEditController() = default;
 
 WordEditController::~WordEditController() {
-  if (table_) {
-    table_->setDataSource(nullptr);
-    table_->setDelegate(nullptr);
-  }
+  if (!table_) return;
+  // The table's cells may outlive the editor: their fields stop calling it.
+  for (TableViewCell* cell : table_->visibleCells())
+    if (TextField* field = fieldOfCell(cell)) {
+      field->setDelegate(nullptr);
+      field->resignFirstResponder();
+    }
+  table_->setDataSource(nullptr);
+  table_->setDelegate(nullptr);
 }
 
 TableView* WordEditController::tableView() {
