@@ -590,7 +590,13 @@ TEST_F(RenderTool, PrivateCopyIsOwnerOnlyAndGoneAfterEveryKindOfStop) {
     kill(pid, sig);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(scratchFolders(caches).empty()) << "private copy left behind";
+    for (const fs::path& left : scratchFolders(caches)) {
+      std::string files;
+      for (const auto& e : fs::directory_iterator(left))
+        files += " " + e.path().filename().string();
+      ADD_FAILURE() << "left behind after signal " << sig << ": " << left << ":" << files
+                    << " status " << status;
+    }
     for (const auto& entry : fs::directory_iterator(home_)) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     }
