@@ -96,11 +96,16 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
   // The temporary name is registered for removal on a stop signal before the file exists, so
   // no moment leaves it behind.
   std::string tmp;
-  std::optional<ScopedScratchPath> scratch;
+  int slot = -1;
+  struct Unregister {
+    int& slot;
+    ~Unregister() { unregisterScratchPath(slot); }
+  } unregister{slot};
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    unregisterScratchPath(slot);
     tmp = path + ".tmp-" + randomSuffix();
-    scratch.emplace(tmp);
+    slot = registerScratchPath(tmp);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
