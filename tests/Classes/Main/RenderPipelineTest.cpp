@@ -439,6 +439,38 @@ TEST_F(RenderPipelineWorker, WordsTheEngineWouldRefuseAreLeftOutAndTheRestRender
   EXPECT_TRUE(p.resultImage());
 }
 
+// The check the pipeline makes before handing a word image over is the engine's own: a stamp it
+// calls usable is taken, one it refuses would have stopped the program.
+TEST(RenderPipelineStampCheckDeathTest, AgreesWithTheEngine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int side = JTSTAMPS_MIN_CROPPED_STAMP_SIDE - 2 * JTSTAMPS_CROP_BORDER;
+  struct Case {
+    int inkW, inkH;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {side - 1, 40}, {40, side - 1}, {side - 1, side - 1}, {side, side}, {side, 40}, {60, 40},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    JTImage* img = JTImageCreate(c.inkW + 20, c.inkH + 20, JTImageTypeValue8);
+    JTImageSetAllPixels(img, 0);
+    for (int y = 10; y < 10 + c.inkH; ++y) std::memset(JTImageRow8(img, y) + 10, 255, c.inkW);
+    auto stamp = [img] {
+      JTStamper* sr = JTStamperAlloc();
+      JTStamperSetStampImages(sr, &img, 1);
+      JTStamperFree(sr);
+    };
+    if (isUsableStampImage(img)) {
+      stamp();
+      EXPECT_TRUE(c.inkW >= side && c.inkH >= side) << c.inkW << "x" << c.inkH;
+    } else {
+      EXPECT_DEATH(stamp(), "JTStamper/JTStamper") << c.inkW << "x" << c.inkH;
+    }
+    JTImageRelease(img);
+  }
+}
+
 TEST_F(RenderPipelineWorker, NoDrawableWordFailsAndNeverDrawsTheOldWords) {
   RenderPipeline::Sources src = h.sources();
   src.createWordImage = inkByWord;
