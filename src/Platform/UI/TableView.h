@@ -4,7 +4,8 @@
 // Taps select a row (the delegate's didSelectRowAtIndexPath), a drag scrolls. In editing mode
 // deletable rows show a delete control; its confirm button (or an insert control) asks the
 // data source to commit the edit, which updates its data and calls deleteRowsAtIndexPaths or
-// insertRowsAtIndexPaths, animated by fading.
+// insertRowsAtIndexPaths, animated by fading; between beginUpdates and endUpdates the changes
+// are gathered and animate together when the batch ends.
 #pragma once
 
 #include <map>
@@ -154,6 +155,10 @@ class TableView : public ScrollView {
   void computeLayout();
   void updateVisibleCells();
   void placeHeadersAndFooters(Rect visible);
+  void placeSectionView(Rect visible, int section, float y, float h, bool header);
+  void relayout();
+  void fadeIn(const std::vector<IndexPath>& paths);
+  static IndexPath shiftedForInsert(IndexPath p, const std::vector<IndexPath>& inserted);
   void configure(TableViewCell& cell, IndexPath path);
   void recycle(std::shared_ptr<TableViewCell> cell);
   void cellTouchBegan(TableViewCell* cell);
@@ -172,6 +177,9 @@ class TableView : public ScrollView {
   bool selectDuringEditing_ = false;
   bool editing_ = false;
   int updateDepth_ = 0;
+  // Inside beginUpdates/endUpdates: rows inserted with a fade, and whether any change animates.
+  std::vector<IndexPath> pendingFades_;
+  bool pendingAnimated_ = false;
   bool needsReload_ = true;
   std::vector<int> rowCounts_;
   std::vector<Section> sections_;
