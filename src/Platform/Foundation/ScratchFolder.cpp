@@ -27,7 +27,7 @@ bool usableRuntimeDir(const char* dir) {
   return st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
-// PREFIX-PID-XXXXXX of a process that has ended.
+// PREFIX-PID-RANDOM of a process that has ended.
 bool isStale(const std::string& name, const std::string& prefix) {
   if (name.rfind(prefix + "-", 0) != 0) return false;
   const char* digits = name.c_str() + prefix.size() + 1;
