@@ -15,9 +15,9 @@ namespace {
 
 using namespace vxtest;
 
-JTImage* uniformSource(int w, int h, uint32_t pixel = 0x808080) {
-  JTImage* img = JTImageCreate(w, h, JTImageTypeXRGB32);
-  JTImageSetAllPixels(img, pixel);
+ImagePtr uniformSource(int w, int h, uint32_t pixel = 0x808080) {
+  ImagePtr img(JTImageCreate(w, h, JTImageTypeXRGB32));
+  JTImageSetAllPixels(img.get(), pixel);
   return img;
 }
 
@@ -36,28 +36,25 @@ TEST(JTStamperLog, EntryFormat) {
 
 TEST(JTStamperLog, StepsCountColumnsTimesSizes) {
   // 33 pixels wide: two columns, 40 steps, each call returns the steps still to do.
-  JTImage* src = uniformSource(33, 40);
+  ImagePtr src(uniformSource(33, 40));
   StamperInputs in;
-  in.source = src;
+  in.source = src.get();
   in.words = makeWords(2, 3);
-  JTStamper* sr = makeStamper(in);
+  StamperPtr sr = makeStamper(in);
   for (int expected = 39; expected >= 0; expected--) {
     const int col = sr->currCol, size = sr->currSizeIndex;
     EXPECT_EQ(col, (39 - expected) % 2);
     EXPECT_EQ(size, (39 - expected) / 2);
-    ASSERT_EQ(JTStamperComputeLogStep(sr), expected);
+    ASSERT_EQ(JTStamperComputeLogStep(sr.get()), expected);
   }
   EXPECT_EQ(sr->currSizeIndex, 20);
   EXPECT_EQ(sr->currCol, 0);
   const uint32_t words = sr->currLogIndex;
   EXPECT_GT(words, 0u);
-  EXPECT_EQ(JTStamperComputeLogStep(sr), 0);
+  EXPECT_EQ(JTStamperComputeLogStep(sr.get()), 0);
   EXPECT_EQ(sr->currLogIndex, words);
   // The shifted copies of the last size are gone.
   for (JTBinImage* b : sr->currBinStamps) ASSERT_EQ(b, nullptr);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(src);
 }
 
 // The first row of column 0 on an even, edge-free source, re-derived from the generator:
@@ -66,19 +63,19 @@ TEST(JTStamperLog, StepsCountColumnsTimesSizes) {
 // go on in the same row with refShift at the placed shift.
 TEST(JTStamperLog, FirstRowFollowsTheRandomDraws) {
   EXPECT_EQ(Lcg(1).state, 1103527590u);  // the first state of seed 1
-  JTImage* src = uniformSource(400, 100);
-  JTImage* block = drawBlock(16, 18, 3);  // cropped 20 x 22, base gray stamp 10 x 11
+  ImagePtr src(uniformSource(400, 100));
+  const ImageList block = {drawBlock(16, 18, 3)};  // cropped 20 x 22, base gray stamp 10 x 11
   const uint32_t seeds[] = {1, 2, 3, 1000, 0xDEADBEEFu, 4242, 77777};
   int rowsWithSeveralWords = 0;
   for (uint32_t seed : seeds) {
     for (int padding : {0, 3}) {
       StamperInputs in;
-      in.source = src;
-      in.words = {block};
+      in.source = src.get();
+      in.words = block;
       in.seed = seed;
       in.padding = padding;
-      JTStamper* sr = makeStamper(in);
-      JTStamperComputeLog(sr);
+      StamperPtr sr = makeStamper(in);
+      JTStamperComputeLog(sr.get());
       const int gw = sr->grayStamps[0]->w;
       ASSERT_EQ(gw, 10);
       const int binW = gw + padding;
@@ -111,26 +108,23 @@ TEST(JTStamperLog, FirstRowFollowsTheRandomDraws) {
       }
       const Entry next = decodeEntry(sr->log[placed.size()]);
       EXPECT_TRUE(next.y > 0 || next.x >= 32) << "seed " << seed << " padding " << padding;
-      JTStamperFree(sr);
     }
   }
   EXPECT_GT(rowsWithSeveralWords, 0);  // the narrow-word rule was exercised
-  JTImageRelease(block);
-  JTImageRelease(src);
 }
 
 // With two stamps the first word offered is (rot + 1) mod 2, rot being the first draw.
 TEST(JTStamperLog, FirstWordComesFromTheRotation) {
-  JTImage* src = uniformSource(400, 120);
-  std::vector<JTImage*> words = {drawBlock(16, 18, 3), drawBlock(40, 18, 3)};
+  ImagePtr src(uniformSource(400, 120));
+  ImageList words = {drawBlock(16, 18, 3), drawBlock(40, 18, 3)};
   std::set<int> firstStamps;
   for (uint32_t seed = 1; seed <= 12; seed++) {
     StamperInputs in;
-    in.source = src;
+    in.source = src.get();
     in.words = words;
     in.seed = seed;
-    JTStamper* sr = makeStamper(in);
-    JTStamperComputeLog(sr);
+    StamperPtr sr = makeStamper(in);
+    JTStamperComputeLog(sr.get());
     Lcg rnd(seed);
     const uint32_t rot = rnd.draw() % 2;
     const int refShift = static_cast<int>(rnd.draw() % 31);
@@ -148,11 +142,8 @@ TEST(JTStamperLog, FirstWordComesFromTheRotation) {
     EXPECT_EQ(e.x, shift) << "seed " << seed;
     EXPECT_EQ(e.y, 0) << "seed " << seed;
     firstStamps.insert(e.stamp);
-    JTStamperFree(sr);
   }
   EXPECT_EQ(firstStamps.size(), 2u);
-  releaseAll(words);
-  JTImageRelease(src);
 }
 
 struct Scenario {
@@ -187,29 +178,25 @@ class Placement : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
     const Scenario& s = GetParam();
-    source_ = photoScaledTo(s.photo, s.w, s.h);
+    source_.reset(photoScaledTo(s.photo, s.w, s.h));
     ASSERT_NE(source_, nullptr) << s.photo;
-    in_.source = source_;
+    in_.source = source_.get();
     in_.words = makeWords(s.numWords, s.unit);
     in_.seed = s.seed;
     in_.edgeMode = s.edgeMode;
     in_.padding = s.padding;
     in_.tolerance = s.tolerance;
   }
-  void TearDown() override {
-    releaseAll(in_.words);
-    JTImageRelease(source_);
-  }
-  JTImage* source_ = nullptr;
+  ImagePtr source_;
   StamperInputs in_;
 };
 
 TEST_P(Placement, EveryWordFitsItsPlaceColourAndEvenness) {
-  JTStamper* sr = makeStamper(in_);
-  JTStamperComputeLog(sr);
+  StamperPtr sr = makeStamper(in_);
+  JTStamperComputeLog(sr.get());
   EXPECT_EQ(sr->currSizeIndex, 20);
   EXPECT_GT(sr->currLogIndex, 20u);
-  EXPECT_EQ(placementViolations(sr, in_), "");
+  EXPECT_EQ(placementViolations(sr.get(), in_), "");
   // Words of every stamp are placed, and the small sizes fill gaps.
   std::set<int> stamps, sizes;
   for (uint32_t i = 0; i < sr->currLogIndex; i++) {
@@ -218,86 +205,76 @@ TEST_P(Placement, EveryWordFitsItsPlaceColourAndEvenness) {
   }
   EXPECT_EQ(static_cast<int>(stamps.size()), sr->numStamps);
   EXPECT_TRUE(sizes.count(19));
-  JTStamperFree(sr);
 }
 
 TEST_P(Placement, SameInputsAndSeedGiveTheSameLogAndPictures) {
-  JTStamper* a = makeStamper(in_);
-  JTStamper* b = makeStamper(in_);
-  JTImage* ra = JTImageCreate(source_->w, source_->h, JTImageTypeXRGB32);
-  JTImage* rb = JTImageCreate(source_->w, source_->h, JTImageTypeXRGB32);
-  JTImage* fa = JTImageCreate(source_->w * 2, source_->h * 2, JTImageTypeXRGB32);
-  JTImage* fb = JTImageCreate(source_->w * 2, source_->h * 2, JTImageTypeXRGB32);
-  JTStamperRender(a, ra);
-  JTStamperRender(b, rb);
+  StamperPtr a = makeStamper(in_);
+  StamperPtr b = makeStamper(in_);
+  ImagePtr ra(JTImageCreate(source_->w, source_->h, JTImageTypeXRGB32));
+  ImagePtr rb(JTImageCreate(source_->w, source_->h, JTImageTypeXRGB32));
+  ImagePtr fa(JTImageCreate(source_->w * 2, source_->h * 2, JTImageTypeXRGB32));
+  ImagePtr fb(JTImageCreate(source_->w * 2, source_->h * 2, JTImageTypeXRGB32));
+  JTStamperRender(a.get(), ra.get());
+  JTStamperRender(b.get(), rb.get());
   ASSERT_EQ(a->currLogIndex, b->currLogIndex);
   EXPECT_EQ(std::memcmp(a->log, b->log, a->currLogIndex * sizeof(uint64_t)), 0);
   EXPECT_EQ(std::memcmp(ra->d, rb->d, static_cast<size_t>(ra->bytesPerRow) * ra->h), 0);
-  JTStamperRenderFullRes(a, fa);
-  JTStamperRenderFullRes(b, fb);
+  JTStamperRenderFullRes(a.get(), fa.get());
+  JTStamperRenderFullRes(b.get(), fb.get());
   EXPECT_EQ(std::memcmp(fa->d, fb->d, static_cast<size_t>(fa->bytesPerRow) * fa->h), 0);
 
   // Setting the same seed again restarts and reproduces the log.
-  const uint64_t first = logChecksum(a);
-  JTStamperSetSeed(a, in_.seed);
+  const uint64_t first = logChecksum(a.get());
+  JTStamperSetSeed(a.get(), in_.seed);
   EXPECT_EQ(a->currLogIndex, 0u);
-  JTStamperComputeLog(a);
-  EXPECT_EQ(logChecksum(a), first);
+  JTStamperComputeLog(a.get());
+  EXPECT_EQ(logChecksum(a.get()), first);
   // Another seed gives another placement.
-  JTStamperSetSeed(a, in_.seed ^ 0x5A5Au);
-  JTStamperComputeLog(a);
-  EXPECT_NE(logChecksum(a), first);
+  JTStamperSetSeed(a.get(), in_.seed ^ 0x5A5Au);
+  JTStamperComputeLog(a.get());
+  EXPECT_NE(logChecksum(a.get()), first);
 
-  for (JTImage* img : {ra, rb, fa, fb}) JTImageRelease(img);
-  JTStamperFree(a);
-  JTStamperFree(b);
 }
 
 // The fit test's fast path (bit masks over all shifts of a one-word stamp) and the plain one
 // (one AND per word and shift) take the very same decisions.
 TEST_P(Placement, MaskedAndPlainFitTestsGiveTheSameLog) {
-  JTStamper* masked = makeStamper(in_);
-  JTStamperComputeLog(masked);
+  StamperPtr masked = makeStamper(in_);
+  JTStamperComputeLog(masked.get());
   JTStamperSetPlainFitTest(1);
-  JTStamper* plain = makeStamper(in_);
-  JTStamperComputeLog(plain);
+  StamperPtr plain = makeStamper(in_);
+  JTStamperComputeLog(plain.get());
   JTStamperSetPlainFitTest(0);
   ASSERT_EQ(masked->currLogIndex, plain->currLogIndex);
   EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0);
-  JTStamperFree(plain);
-  JTStamperFree(masked);
 }
 
 // Narrow sources with scattered dots (edges kept free in mode 2) push small words against the
 // right border and into gaps, where the two fit tests must still agree shift for shift.
 TEST(JTStamperLog, MaskedAndPlainFitTestsAgreeAtBordersAndGaps) {
   std::mt19937 gen(5);
-  std::vector<JTImage*> words = {drawBlock(13, 13, 2), drawBlock(22, 13, 2), drawWord("OK", 3, 3)};
+  ImageList words = {drawBlock(13, 13, 2), drawBlock(22, 13, 2), drawWord("OK", 3, 3)};
   for (int w = 33; w <= 80; w += 1) {
-    JTImage* src = uniformSource(w, 40, 0x606060);
+    ImagePtr src(uniformSource(w, 40, 0x606060));
     for (int i = 0; i < w * 40 / 60; i++)
-      JTImageRow32(src, static_cast<int>(gen() % 40))[gen() % w] = 0xF0F0F0;
+      JTImageRow32(src.get(), static_cast<int>(gen() % 40))[gen() % w] = 0xF0F0F0;
     StamperInputs in;
-    in.source = src;
+    in.source = src.get();
     in.words = words;
     in.seed = static_cast<uint32_t>(w);
     in.edgeMode = static_cast<uint8_t>(w % 3);
     in.padding = w % 4;
-    JTStamper* masked = makeStamper(in);
-    JTStamperComputeLog(masked);
+    StamperPtr masked = makeStamper(in);
+    JTStamperComputeLog(masked.get());
     JTStamperSetPlainFitTest(1);
-    JTStamper* plain = makeStamper(in);
-    JTStamperComputeLog(plain);
+    StamperPtr plain = makeStamper(in);
+    JTStamperComputeLog(plain.get());
     JTStamperSetPlainFitTest(0);
     ASSERT_EQ(masked->currLogIndex, plain->currLogIndex) << "width " << w;
     EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0)
         << "width " << w;
-    EXPECT_EQ(placementViolations(masked, in), "") << "width " << w;
-    JTStamperFree(plain);
-    JTStamperFree(masked);
-    JTImageRelease(src);
+    EXPECT_EQ(placementViolations(masked.get(), in), "") << "width " << w;
   }
-  releaseAll(words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, Placement, ::testing::ValuesIn(kScenarios));
@@ -305,10 +282,10 @@ INSTANTIATE_TEST_SUITE_P(Photos, Placement, ::testing::ValuesIn(kScenarios));
 // A horizontal ramp has no edges but uneven lightness: with tolerance 0 only words of gray
 // width or height 8 or less, which skip the evenness test, can be placed.
 TEST(JTStamperLog, EvennessIsTestedAboveEightByEight) {
-  JTImage* ramp = JTImageCreate(256, 128, JTImageTypeXRGB32);
+  ImagePtr ramp(JTImageCreate(256, 128, JTImageTypeXRGB32));
   for (int y = 0; y < ramp->h; y++)
     for (int x = 0; x < ramp->w; x++)
-      JTImageRow32(ramp, y)[x] = static_cast<uint32_t>(x) * 0x010101u;
+      JTImageRow32(ramp.get(), y)[x] = static_cast<uint32_t>(x) * 0x010101u;
   struct Case {
     int inkW, inkH;  // cropped stamp = ink + 4, base gray stamp half of that
     int tolerance;
@@ -320,11 +297,11 @@ TEST(JTStamperLog, EvennessIsTestedAboveEightByEight) {
                {14, 14, 255, true}};  // 9 x 9, any spread allowed
   for (const Case& c : cases) {
     StamperInputs in;
-    in.source = ramp;
+    in.source = ramp.get();
     in.words = {drawBlock(c.inkW, c.inkH, 3)};
     in.tolerance = c.tolerance;
-    JTStamper* sr = makeStamper(in);
-    JTStamperComputeLog(sr);
+    StamperPtr sr = makeStamper(in);
+    JTStamperComputeLog(sr.get());
     ASSERT_EQ(JTBinImageHasNoSetBit(sr->edgeImg), 1);
     const JTImage* g = sr->grayStamps[0];
     EXPECT_EQ(g->w, (c.inkW + 4) / 2);
@@ -339,23 +316,20 @@ TEST(JTStamperLog, EvennessIsTestedAboveEightByEight) {
       }
     }
     EXPECT_EQ(atSize0 > 0, c.placedAtSize0) << g->w << " x " << g->h;
-    JTStamperFree(sr);
-    releaseAll(in.words);
   }
-  JTImageRelease(ramp);
 }
 
 // Which edge pixels the small sizes may take, per edge mode; counted on a photo full of edges.
 TEST(JTStamperLog, EdgeReleaseFreesEdgesForTheSmallestSizes) {
-  JTImage* src = photoScaledTo("path.jpg", 256, 192);
+  ImagePtr src(photoScaledTo("path.jpg", 256, 192));
   for (uint8_t mode : {0, 1, 2}) {
     StamperInputs in;
-    in.source = src;
+    in.source = src.get();
     in.words = makeWords(3, 8);
     in.edgeMode = mode;
-    JTStamper* sr = makeStamper(in);
-    JTStamperComputeLog(sr);
-    const std::vector<uint8_t> edges = naiveEdgeMask(src, in.edgeThreshold);
+    StamperPtr sr = makeStamper(in);
+    JTStamperComputeLog(sr.get());
+    const std::vector<uint8_t> edges = naiveEdgeMask(src.get(), in.edgeThreshold);
     // Edge pixels under words' ink of each size: in the one-pixel checkerboard, in the pairs
     // pattern only, and in neither.
     int p1[20] = {}, p2only[20] = {}, rest[20] = {};
@@ -387,56 +361,48 @@ TEST(JTStamperLog, EdgeReleaseFreesEdgesForTheSmallestSizes) {
     } else {
       for (int s = 17; s < 20; s++) EXPECT_EQ(p1[s] + p2only[s] + rest[s], 0) << "size " << s;
     }
-    JTStamperFree(sr);
-    releaseAll(in.words);
   }
-  JTImageRelease(src);
 }
 
 // Guards against any change of the placement: the log of one small scenario, and one checksum
 // over many seeded runs across edge modes, paddings, tolerances and photos, pinned.
 TEST(JTStamperLog, PinnedChecksumsOverSeededRuns) {
-  JTImage* src = photoScaledTo("kite.jpg", 240, 180);
+  ImagePtr src(photoScaledTo("kite.jpg", 240, 180));
   StamperInputs in;
-  in.source = src;
+  in.source = src.get();
   in.words = makeWords(3, 14);
   in.seed = 1;
   in.edgeMode = 0;
-  JTStamper* sr = makeStamper(in);
-  JTStamperComputeLog(sr);
+  StamperPtr sr = makeStamper(in);
+  JTStamperComputeLog(sr.get());
   // A change here means the placement, the stamp sizes or the image core's arithmetic moved.
   EXPECT_EQ(sr->currLogIndex, 576u);
-  EXPECT_EQ(logChecksum(sr), 10417112189132792825ull);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(src);
+  EXPECT_EQ(logChecksum(sr.get()), 10417112189132792825ull);
 
   const char* const photos[] = {"path.jpg", "astronaut.png", "by-the-water.jpg"};
   uint64_t combined = 0;
   uint32_t words = 0;
   for (int run = 0; run < 12; run++) {
+    const ImagePtr source(photoScaledTo(photos[run % 3], 150 + 7 * run, 110 + 3 * run));
     StamperInputs r;
-    r.source = photoScaledTo(photos[run % 3], 150 + 7 * run, 110 + 3 * run);
+    r.source = source.get();
     r.words = makeWords(1 + run % 4, 7 + run % 3);
     r.seed = 1000003u * static_cast<uint32_t>(run + 1);
     r.edgeMode = static_cast<uint8_t>(run % 3);
     r.padding = run % 5;
     r.tolerance = 20 + 23 * run;
-    JTStamper* s = makeStamper(r);
-    JTStamperComputeLog(s);
-    const uint64_t checksum = logChecksum(s);
+    StamperPtr s = makeStamper(r);
+    JTStamperComputeLog(s.get());
+    const uint64_t checksum = logChecksum(s.get());
     combined = combined * 31 + checksum;
     words += s->currLogIndex;
     // Each run is also a sound placement, and the plain fit test agrees with it.
-    EXPECT_EQ(placementViolations(s, r), "") << "run " << run;
+    EXPECT_EQ(placementViolations(s.get(), r), "") << "run " << run;
     JTStamperSetPlainFitTest(1);
-    JTStamperSetSeed(s, r.seed);
-    JTStamperComputeLog(s);
+    JTStamperSetSeed(s.get(), r.seed);
+    JTStamperComputeLog(s.get());
     JTStamperSetPlainFitTest(0);
-    EXPECT_EQ(logChecksum(s), checksum) << "run " << run;
-    JTStamperFree(s);
-    releaseAll(r.words);
-    JTImageRelease(r.source);
+    EXPECT_EQ(logChecksum(s.get()), checksum) << "run " << run;
   }
   EXPECT_EQ(words, 3214u);
   EXPECT_EQ(combined, 17679931935860623275ull);
@@ -444,27 +410,23 @@ TEST(JTStamperLog, PinnedChecksumsOverSeededRuns) {
 
 TEST(JTStamperLog, FullLogEndsTheComputation) {
   // Tiny words on a large even source fill all 50000 entries.
-  JTImage* src = uniformSource(1400, 1400);
+  ImagePtr src(uniformSource(1400, 1400));
   StamperInputs in;
-  in.source = src;
+  in.source = src.get();
   in.words = {drawBlock(13, 13, 2), drawBlock(14, 13, 2)};
-  JTStamper* sr = makeStamper(in);
+  StamperPtr sr = makeStamper(in);
   int last = -1;
-  while ((last = JTStamperComputeLogStep(sr)) != 0 && sr->currLogIndex < 50000) {
+  while ((last = JTStamperComputeLogStep(sr.get())) != 0 && sr->currLogIndex < 50000) {
   }
   EXPECT_EQ(last, 0);  // the step that filled the log reported the end
   EXPECT_EQ(sr->currLogIndex, 50000u);
   EXPECT_EQ(sr->currSizeIndex, 20);
   EXPECT_EQ(sr->currCol, 0);
-  EXPECT_EQ(JTStamperComputeLogStep(sr), 0);
+  EXPECT_EQ(JTStamperComputeLogStep(sr.get()), 0);
   for (JTBinImage* b : sr->currBinStamps) ASSERT_EQ(b, nullptr);
-  JTImage* result = JTImageCreate(src->w, src->h, JTImageTypeXRGB32);
-  JTStamperRender(sr, result);  // draws the full log without computing again
+  ImagePtr result(JTImageCreate(src->w, src->h, JTImageTypeXRGB32));
+  JTStamperRender(sr.get(), result.get());  // draws the full log without computing again
   EXPECT_EQ(sr->currLogIndex, 50000u);
-  JTImageRelease(result);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(src);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ uint32_t floatBits(float f) {
 }
 
 TEST(JTStamperRecord, AllocStartsEmptyWithTheDefaults) {
-  JTStamper* sr = JTStamperAlloc();
+  StamperPtr sr(JTStamperAlloc());
   EXPECT_EQ(sr->grayDiffTolerance, 120);
   EXPECT_EQ(sr->edgeThreshold, 1200);
   EXPECT_EQ(sr->seed, 0u);
@@ -35,7 +35,6 @@ TEST(JTStamperRecord, AllocStartsEmptyWithTheDefaults) {
   JTStamperStyle preset0;
   JTStamperStyleSetToPreset(&preset0, 0);
   EXPECT_EQ(std::memcmp(&sr->style, &preset0, sizeof preset0), 0);
-  JTStamperFree(sr);
 }
 
 TEST(JTStamperRecord, StylePresets) {
@@ -83,41 +82,37 @@ TEST(JTStamperRecord, StyleLayoutIsFourteenWords) {
 }
 
 // Builds stamps only (no source) from the given word images.
-JTStamper* stampsOnly(std::vector<JTImage*> images, int padding = 0) {
-  JTStamper* sr = JTStamperAlloc();
+StamperPtr stampsOnly(const ImageList& images, int padding = 0) {
+  StamperPtr sr(JTStamperAlloc());
   JTStamperStyle style = sr->style;
   style.stampsPadding = padding;
-  JTStamperSetStyle(sr, style);
-  JTStamperSetStampImages(sr, images.data(), static_cast<int32_t>(images.size()));
+  JTStamperSetStyle(sr.get(), style);
+  JTStamperSetStampImages(sr.get(), images.data(), images.size());
   return sr;
 }
 
 TEST(JTStamperPrep, StampsAreOrderedByWidthPlusHeight) {
   // Whole images of 100 x 50, 80 x 80 and 160 x 20; their cropped inks tell them apart.
-  std::vector<JTImage*> images = {drawBlock(80, 30, 10), drawBlock(60, 60, 10),
+  ImageList images = {drawBlock(80, 30, 10), drawBlock(60, 60, 10),
                                   drawBlock(156, 16, 2)};
-  JTStamper* sr = stampsOnly(images);
+  StamperPtr sr = stampsOnly(images);
   ASSERT_EQ(sr->numStamps, 3);
   const int expected[3][2] = {{160, 20}, {64, 64}, {84, 34}};  // image 2, 1, 0
   for (int k = 0; k < 3; k++) {
     EXPECT_EQ(sr->srcStamps[k]->w, expected[k][0]) << k;
     EXPECT_EQ(sr->srcStamps[k]->h, expected[k][1]) << k;
   }
-  JTStamperFree(sr);
-  releaseAll(images);
 
   // Equal sums: the image given later comes first.
   images = {drawBlock(40, 20, 10), drawBlock(30, 30, 10)};  // 60 x 40 and 50 x 50
   sr = stampsOnly(images);
   EXPECT_EQ(sr->srcStamps[0]->w, 34);
   EXPECT_EQ(sr->srcStamps[1]->w, 44);
-  JTStamperFree(sr);
-  releaseAll(images);
 }
 
 TEST(JTStamperPrep, TwentySizesOfA300By100BaseStamp) {
-  std::vector<JTImage*> images = {drawBlock(596, 196, 7)};  // cropped 600 x 200
-  JTStamper* sr = stampsOnly(images);
+  ImageList images = {drawBlock(596, 196, 7)};  // cropped 600 x 200
+  StamperPtr sr = stampsOnly(images);
   const int sizes[20][2] = {{300, 100}, {269, 89}, {240, 80}, {213, 71}, {188, 62},
                             {164, 54},  {143, 47}, {123, 41}, {105, 35}, {89, 29},
                             {74, 24},   {61, 20},  {50, 16},  {40, 13},  {32, 10},
@@ -130,14 +125,12 @@ TEST(JTStamperPrep, TwentySizesOfA300By100BaseStamp) {
     EXPECT_EQ(g->h, sizes[j][1]) << "size " << j;
   }
   for (int j = 20; j < 128; j++) EXPECT_EQ(sr->grayStamps[j], nullptr);
-  JTStamperFree(sr);
-  releaseAll(images);
 }
 
 TEST(JTStamperPrep, TheSmallestBaseStillHasTwentySizesOfAtLeastFourPixels) {
   // Cropped 17 x 17, the least a stamp may be: base 8 x 8, every size at least 4 x 4.
-  std::vector<JTImage*> images = {drawBlock(13, 13, 4)};
-  JTStamper* sr = stampsOnly(images);
+  ImageList images = {drawBlock(13, 13, 4)};
+  StamperPtr sr = stampsOnly(images);
   EXPECT_EQ(sr->srcStamps[0]->w, 17);
   EXPECT_EQ(sr->grayStamps[0]->w, 8);
   for (int j = 0; j < 20; j++) {
@@ -150,14 +143,12 @@ TEST(JTStamperPrep, TheSmallestBaseStillHasTwentySizesOfAtLeastFourPixels) {
       EXPECT_LE(g->w, sr->grayStamps[j - 1]->w);
     }
   }
-  JTStamperFree(sr);
-  releaseAll(images);
 }
 
 TEST(JTStamperPrep, BinaryStampsAreInkGrownByThePadding) {
   for (int padding : {0, 1, 3}) {
-    std::vector<JTImage*> images = makeWords(3, 9);
-    JTStamper* sr = stampsOnly(images, padding);
+    ImageList images = makeWords(3, 9);
+    StamperPtr sr = stampsOnly(images, padding);
     bool sawFaintPixel = false;  // values 1 to 4 must not count as ink
     for (int k = 0; k < sr->numStamps; k++) {
       for (int j = 0; j < 20; j++) {
@@ -181,57 +172,53 @@ TEST(JTStamperPrep, BinaryStampsAreInkGrownByThePadding) {
       }
     }
     EXPECT_TRUE(sawFaintPixel);
-    JTStamperFree(sr);
-    releaseAll(images);
   }
 }
 
 TEST(JTStamperPrep, CallerImagesAreOnlyRead) {
-  std::vector<JTImage*> images = makeWords(2, 8);
+  ImageList images = makeWords(2, 8);
   std::vector<std::vector<uint8_t>> before;
   for (JTImage* img : images)
     before.emplace_back(img->d, img->d + static_cast<size_t>(img->bytesPerRow) * img->h);
-  JTStamper* sr = stampsOnly(images);
-  for (size_t i = 0; i < images.size(); i++) {
+  StamperPtr sr = stampsOnly(images);
+  for (int32_t i = 0; i < images.size(); i++) {
     EXPECT_EQ(images[i]->retainCounter, 1);
     EXPECT_EQ(std::memcmp(images[i]->d, before[i].data(), before[i].size()), 0);
   }
-  releaseAll(images);  // the stamper keeps its own copies
+  images.clear();  // the stamper keeps its own copies
 
   // A word image without ink counts as one block of ink and is left as it was.
-  JTImage* blank = JTImageCreate(30, 20, JTImageTypeValue8);
-  JTStamperSetStampImages(sr, &blank, 1);
+  ImagePtr blank(JTImageCreate(30, 20, JTImageTypeValue8));
+  JTImage* const blankArray[1] = {blank.get()};
+  JTStamperSetStampImages(sr.get(), blankArray, 1);
   for (int y = 0; y < 20; y++)
-    for (int x = 0; x < 30; x++) ASSERT_EQ(JTImageRow8(blank, y)[x], 0);
+    for (int x = 0; x < 30; x++) ASSERT_EQ(JTImageRow8(blank.get(), y)[x], 0);
   ASSERT_EQ(sr->srcStamps[0]->w, 34);
   ASSERT_EQ(sr->srcStamps[0]->h, 24);
   EXPECT_EQ(JTImageRow8(sr->srcStamps[0], 1)[1], 0);
   EXPECT_EQ(JTImageRow8(sr->srcStamps[0], 2)[2], 255);
   EXPECT_EQ(JTImageRow8(sr->srcStamps[0], 21)[31], 255);
-  JTImageRelease(blank);
-  JTImage* src = photoScaledTo("kite.jpg", 160, 120);
-  JTStamperSetSeed(sr, 3);
-  JTStamperSetSourceImage(sr, src);
-  JTStamperComputeLog(sr);
+  ImagePtr src(photoScaledTo("kite.jpg", 160, 120));
+  JTStamperSetSeed(sr.get(), 3);
+  JTStamperSetSourceImage(sr.get(), src.get());
+  JTStamperComputeLog(sr.get());
   EXPECT_GT(sr->currLogIndex, 0u);
-  JTStamperFree(sr);
-  JTImageRelease(src);
 }
 
 TEST(JTStamperPrep, PaddingChangeReplacesOnlyTheBinaryStamps) {
-  std::vector<JTImage*> images = makeWords(2, 8);
-  JTStamper* sr = stampsOnly(images, 0);
-  std::vector<JTImage*> grays;
+  ImageList images = makeWords(2, 8);
+  StamperPtr sr = stampsOnly(images, 0);
+  ImageList grays;
   std::vector<int> widths;
   for (int k = 0; k < 2; k++)
     for (int j = 0; j < 20; j++)
       if (JTImage* g = sr->grayStamps[k * 128 + j]) {
-        grays.push_back(JTImageRetain(g));
+        grays.add(JTImageRetain(g));
         widths.push_back(sr->binStamps[k * 128 + j]->w);
       }
   JTStamperStyle style = sr->style;
   style.stampsPadding = 2;
-  JTStamperSetStyle(sr, style);
+  JTStamperSetStyle(sr.get(), style);
   size_t n = 0;
   for (int k = 0; k < 2; k++)
     for (int j = 0; j < 20; j++)
@@ -244,22 +231,19 @@ TEST(JTStamperPrep, PaddingChangeReplacesOnlyTheBinaryStamps) {
         n++;
       }
   EXPECT_EQ(n, grays.size());
-  for (JTImage* g : grays) JTImageRelease(g);
-  JTStamperFree(sr);
-  releaseAll(images);
 }
 
 TEST(JTStamperPrep, ShiftedCopiesExistWhileASizeIsPlaced) {
-  JTImage* src = photoScaledTo("path.jpg", 200, 150);
+  ImagePtr src(photoScaledTo("path.jpg", 200, 150));
   StamperInputs in;
-  in.source = src;
+  in.source = src.get();
   in.words = makeWords(3, 8);
   in.padding = 1;
-  JTStamper* sr = makeStamper(in);
+  StamperPtr sr = makeStamper(in);
   for (JTBinImage* b : sr->currBinStamps) ASSERT_EQ(b, nullptr);
   while (sr->currSizeIndex < 20) {
     const int size = sr->currSizeIndex;
-    JTStamperComputeLogStep(sr);
+    JTStamperComputeLogStep(sr.get());
     if (sr->currSizeIndex != size) continue;  // the size is finished and its copies gone
     for (int k = 0; k < 128; k++) {
       const JTBinImage* bin = k < sr->numStamps ? sr->binStamps[k * 128 + size] : nullptr;
@@ -276,47 +260,39 @@ TEST(JTStamperPrep, ShiftedCopiesExistWhileASizeIsPlaced) {
     }
   }
   for (JTBinImage* b : sr->currBinStamps) ASSERT_EQ(b, nullptr);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(src);
 }
 
 TEST(JTStamperPrepDeathTest, StampImageChecks) {
-  std::vector<JTImage*> images = makeWords(129, 4);
-  JTStamper* sr = JTStamperAlloc();
+  ImageList images = makeWords(129, 4);
+  StamperPtr sr(JTStamperAlloc());
   const std::string count =
       checkPattern("numStampImages > 0 && numStampImages <= JTSTAMPS_MAX_SRC_STAMPS");
-  EXPECT_DEATH(JTStamperSetStampImages(sr, images.data(), 129),
+  EXPECT_DEATH(JTStamperSetStampImages(sr.get(), images.data(), 129),
                "__create_src_gray_and_bin_stamps \\(JTStamper/JTStamper:[0-9]+\\): " + count);
-  EXPECT_DEATH(JTStamperSetStampImages(sr, images.data(), 0), count);
-  JTStamperSetStampImages(sr, images.data(), 128);  // the capacity itself is fine
+  EXPECT_DEATH(JTStamperSetStampImages(sr.get(), images.data(), 0), count);
+  JTStamperSetStampImages(sr.get(), images.data(), 128);  // the capacity itself is fine
   EXPECT_EQ(sr->numStamps, 128);
 
   JTImage* withNull[2] = {images[0], nullptr};
-  EXPECT_DEATH(JTStamperSetStampImages(sr, withNull, 2), checkPattern("stampImages[i]"));
-  JTImage* colour = JTImageCreate(40, 40, JTImageTypeXRGB32);
-  JTImage* wrongType[1] = {colour};
-  EXPECT_DEATH(JTStamperSetStampImages(sr, wrongType, 1),
+  EXPECT_DEATH(JTStamperSetStampImages(sr.get(), withNull, 2), checkPattern("stampImages[i]"));
+  ImagePtr colour(JTImageCreate(40, 40, JTImageTypeXRGB32));
+  JTImage* wrongType[1] = {colour.get()};
+  EXPECT_DEATH(JTStamperSetStampImages(sr.get(), wrongType, 1),
                checkPattern("stampImages[i]->type == JTImageTypeValue8"));
-  JTImage* tiny = drawBlock(11, 30, 5);  // cropped 15 pixels wide
-  JTImage* tooSmall[1] = {tiny};
-  EXPECT_DEATH(JTStamperSetStampImages(sr, tooSmall, 1), checkPattern("0"));
-  JTImage* narrow = drawBlock(12, 30, 5);  // cropped 16 wide: passes the crop, not the sizes
-  JTImage* notEnough[1] = {narrow};
-  EXPECT_DEATH(JTStamperSetStampImages(sr, notEnough, 1),
+  ImagePtr tiny(drawBlock(11, 30, 5));  // cropped 15 pixels wide
+  JTImage* tooSmall[1] = {tiny.get()};
+  EXPECT_DEATH(JTStamperSetStampImages(sr.get(), tooSmall, 1), checkPattern("0"));
+  ImagePtr narrow(drawBlock(12, 30, 5));  // cropped 16 wide: passes the crop, not the sizes
+  JTImage* notEnough[1] = {narrow.get()};
+  EXPECT_DEATH(JTStamperSetStampImages(sr.get(), notEnough, 1),
                checkPattern("srcStampPt && srcStampPt->w > 16 && srcStampPt->h > 16"));
   EXPECT_DEATH(JTStamperSetStampImages(nullptr, images.data(), 1), checkPattern("sr"));
 
   // Padding above 100 passes the style check but not the binary stamp construction.
   JTStamperStyle style = sr->style;
   style.stampsPadding = 101;
-  EXPECT_DEATH(JTStamperSetStyle(sr, style),
+  EXPECT_DEATH(JTStamperSetStyle(sr.get(), style),
                checkPattern("sr->style.stampsPadding >= 0 && sr->style.stampsPadding <= 100"));
-  JTImageRelease(narrow);
-  JTImageRelease(tiny);
-  JTImageRelease(colour);
-  JTStamperFree(sr);
-  releaseAll(images);
 }
 
 }  // namespace

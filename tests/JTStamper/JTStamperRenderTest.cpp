@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "JTCore/JTImageAdjust.h"
 #include "JTCore/JTImageBlur.h"
@@ -24,8 +25,8 @@ bool samePixels(const JTImage* a, const JTImage* b) {
          std::memcmp(a->d, b->d, static_cast<size_t>(a->bytesPerRow) * a->h) == 0;
 }
 
-JTImage* copyOf(const JTImage* img) {
-  JTImage* c = JTImageCreate(img->w, img->h, img->type);
+ImagePtr copyOf(const JTImage* img) {
+  ImagePtr c(JTImageCreate(img->w, img->h, img->type));
   std::memcpy(c->d, img->d, static_cast<size_t>(img->bytesPerRow) * img->h);
   return c;
 }
@@ -33,34 +34,29 @@ JTImage* copyOf(const JTImage* img) {
 class Render : public ::testing::Test {
  protected:
   void SetUp() override {
-    source_ = photoScaledTo("by-the-water.jpg", 200, 150);
-    in_.source = source_;
+    source_.reset(photoScaledTo("by-the-water.jpg", 200, 150));
+    in_.source = source_.get();
     // Stamp 0 is a block whose base gray stamp is 300 x 100 (sizes down to 12 x 4).
     in_.words = {drawBlock(596, 196, 4), drawWord("SUN", 8, 8)};
     in_.seed = 7;
     sr_ = makeStamper(in_);
   }
-  void TearDown() override {
-    JTStamperFree(sr_);
-    releaseAll(in_.words);
-    JTImageRelease(source_);
-  }
   // Replaces the computed log by the given entries.
   void setLog(std::initializer_list<uint64_t> entries) {
-    if (sr_->currLogIndex == 0) JTStamperComputeLog(sr_);
+    if (sr_->currLogIndex == 0) JTStamperComputeLog(sr_.get());
     uint32_t i = 0;
     for (uint64_t e : entries) sr_->log[i++] = e;
     sr_->currLogIndex = i;
   }
-  JTImage* background(int scale) {
-    JTImage* bg = JTImageCreate(source_->w * scale, source_->h * scale, JTImageTypeXRGB32);
-    JTImageSetAllPixels(bg, static_cast<uint32_t>(sr_->style.bgRGB));
+  ImagePtr background(int scale) {
+    ImagePtr bg(JTImageCreate(source_->w * scale, source_->h * scale, JTImageTypeXRGB32));
+    JTImageSetAllPixels(bg.get(), static_cast<uint32_t>(sr_->style.bgRGB));
     return bg;
   }
   // The full-resolution working stamps of stamp k at size j, re-derived: each size resampled
   // from the previous one, starting at the cropped source stamp.
-  JTImage* fullResStamp(int k, int j, float* offX, float* offY) {
-    JTImage* work = nullptr;
+  ImagePtr fullResStamp(int k, int j, float* offX, float* offY) {
+    ImagePtr work;
     for (int s = 0; s <= j; s++) {
       const JTImage* g = sr_->grayStamps[k * 128 + s];
       const float shrink = 0.1f * powf(static_cast<float>(s) / 19.0f, 3.0f);
@@ -68,114 +64,102 @@ class Render : public ::testing::Test {
       const int nh = static_cast<int>(static_cast<float>(2 * g->h) * (1.0f - shrink));
       *offX = static_cast<float>(2 * g->w - nw) * 0.5f;
       *offY = static_cast<float>(2 * g->h - nh) * 0.5f;
-      JTImage* next = JTImageCreate(nw, nh, JTImageTypeValue8);
-      JTImageCopyPixelsStretchedToFit(next, work ? work : sr_->srcStamps[k]);
-      JTImageRelease(work);
-      work = next;
+      ImagePtr next(JTImageCreate(nw, nh, JTImageTypeValue8));
+      JTImageCopyPixelsStretchedToFit(next.get(), work ? work.get() : sr_->srcStamps[k]);
+      work = std::move(next);
     }
     return work;
   }
-  JTImage* source_ = nullptr;
+  ImagePtr source_;
   StamperInputs in_;
-  JTStamper* sr_ = nullptr;
+  StamperPtr sr_;
 };
 
 TEST_F(Render, PreviewDrawsEachEntryAsItsGrayStampInTheAdjustedColour) {
   JTStamperStyle style = sr_->style;
   style.bgRGB = 0x203040;
   style.fgAdj.saturation = 0.5f;
-  JTStamperSetStyle(sr_, style);
+  JTStamperSetStyle(sr_.get(), style);
   // Sizes in log order, as the computation writes them.
   const uint64_t entries[] = {
       encodeEntry(0xFF8000, 1, 0, 90, 60), encodeEntry(0x336699, 0, 7, 3, 5),
       encodeEntry(0x00FF00, 0, 12, 150, 2), encodeEntry(0x102030, 1, 19, 190, 140),
       encodeEntry(0xFFFFFF, 0, 19, 0, 0)};
   setLog({entries[0], entries[1], entries[2], entries[3], entries[4]});
-  JTImage* result = JTImageCreate(200, 150, JTImageTypeXRGB32);
-  JTStamperRender(sr_, result);
-  JTImage* expected = background(1);
+  ImagePtr result(JTImageCreate(200, 150, JTImageTypeXRGB32));
+  JTStamperRender(sr_.get(), result.get());
+  ImagePtr expected(background(1));
   for (uint64_t raw : entries) {
     const Entry e = decodeEntry(raw);
     const JTImage* g = sr_->grayStamps[e.stamp * 128 + e.size];
-    JTImageDrawValue8WithRgb(expected, e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj), 0, 0,
+    JTImageDrawValue8WithRgb(expected.get(), e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj), 0, 0,
                              g->w, g->h);
   }
-  EXPECT_TRUE(samePixels(result, expected));
-  JTImageRelease(expected);
-  JTImageRelease(result);
+  EXPECT_TRUE(samePixels(result.get(), expected.get()));
 }
 
 TEST_F(Render, FullResolutionRedrawsFromTheSourceStampsWithShrinkAndOffsets) {
   // Sizes 0 and 19 of the 300 x 100 base: 600 x 200 at (0, 0) and 21 x 7 at (1.5, 0.5).
   float offX = -1, offY = -1;
-  JTImage* s0 = fullResStamp(0, 0, &offX, &offY);
+  ImagePtr s0(fullResStamp(0, 0, &offX, &offY));
   EXPECT_EQ(s0->w, 600);
   EXPECT_EQ(s0->h, 200);
   EXPECT_EQ(offX, 0.0f);
   EXPECT_EQ(offY, 0.0f);
-  JTImage* s19 = fullResStamp(0, 19, &offX, &offY);
+  ImagePtr s19(fullResStamp(0, 19, &offX, &offY));
   EXPECT_EQ(sr_->grayStamps[19]->w, 12);
   EXPECT_EQ(sr_->grayStamps[19]->h, 4);
   EXPECT_EQ(s19->w, 21);
   EXPECT_EQ(s19->h, 7);
   EXPECT_EQ(offX, 1.5f);
   EXPECT_EQ(offY, 0.5f);
-  JTImageRelease(s0);
-  JTImageRelease(s19);
 
   const uint64_t entries[] = {
       encodeEntry(0xFF8000, 1, 0, 90, 60),    encodeEntry(0x336699, 0, 7, 3, 5),
       encodeEntry(0x00FF00, 0, 12, 150, 2),   encodeEntry(0x123456, 1, 12, 7, 9),
       encodeEntry(0x102030, 0, 19, 181, 141), encodeEntry(0xFFFFFF, 1, 19, 0, 0)};
   setLog({entries[0], entries[1], entries[2], entries[3], entries[4], entries[5]});
-  JTImage* result = JTImageCreate(400, 300, JTImageTypeXRGB32);
-  JTStamperRenderFullRes(sr_, result);
-  JTImage* expected = background(2);
+  ImagePtr result(JTImageCreate(400, 300, JTImageTypeXRGB32));
+  JTStamperRenderFullRes(sr_.get(), result.get());
+  ImagePtr expected(background(2));
   for (uint64_t raw : entries) {
     const Entry e = decodeEntry(raw);
-    JTImage* s = fullResStamp(e.stamp, e.size, &offX, &offY);
+    ImagePtr s(fullResStamp(e.stamp, e.size, &offX, &offY));
     const int X = static_cast<int>(static_cast<float>(2 * e.x) + offX);
     const int Y = static_cast<int>(static_cast<float>(2 * e.y) + offY);
-    JTImageDrawValue8WithRgb(expected, X, Y, s, e.colour, 0, 0, s->w, s->h);
-    JTImageRelease(s);
+    JTImageDrawValue8WithRgb(expected.get(), X, Y, s.get(), e.colour, 0, 0, s->w, s->h);
   }
-  EXPECT_TRUE(samePixels(result, expected));
-  JTImageRelease(expected);
-  JTImageRelease(result);
+  EXPECT_TRUE(samePixels(result.get(), expected.get()));
 }
 
 TEST_F(Render, AWordOutsideThePictureIsSkippedWithTheGuardLine) {
   setLog({encodeEntry(0xFFFFFF, 1, 0, 195, 0), encodeEntry(0xFFFFFF, 1, 19, 2, 2)});
-  JTImage* result = JTImageCreate(200, 150, JTImageTypeXRGB32);
+  ImagePtr result(JTImageCreate(200, 150, JTImageTypeXRGB32));
   testing::internal::CaptureStdout();
-  JTStamperRender(sr_, result);
+  JTStamperRender(sr_.get(), result.get());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), kGuardLine);
-  JTImage* expected = background(1);
+  ImagePtr expected(background(1));
   const JTImage* g = sr_->grayStamps[128 + 19];
-  JTImageDrawValue8WithRgb(expected, 2, 2, g, 0xFFFFFF, 0, 0, g->w, g->h);
-  EXPECT_TRUE(samePixels(result, expected));
+  JTImageDrawValue8WithRgb(expected.get(), 2, 2, g, 0xFFFFFF, 0, 0, g->w, g->h);
+  EXPECT_TRUE(samePixels(result.get(), expected.get()));
 
-  JTImage* full = JTImageCreate(400, 300, JTImageTypeXRGB32);
+  ImagePtr full(JTImageCreate(400, 300, JTImageTypeXRGB32));
   testing::internal::CaptureStdout();
-  JTStamperRenderFullRes(sr_, full);
+  JTStamperRenderFullRes(sr_.get(), full.get());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), kGuardLine);
-  JTImageRelease(full);
-  JTImageRelease(expected);
-  JTImageRelease(result);
 }
 
 TEST_F(Render, SolidBackground) {
   JTStamperStyle style = sr_->style;
   style.bgRGB = 0x00FF00;
-  JTStamperSetStyle(sr_, style);
+  JTStamperSetStyle(sr_.get(), style);
   setLog({encodeEntry(0xFFFFFF, 1, 19, 0, 0)});
   for (int scale : {1, 2}) {
-    JTImage* result = JTImageCreate(200 * scale, 150 * scale, JTImageTypeXRGB32);
-    JTImageSetAllPixels(result, 0xFFFFFFFFu);
-    scale == 1 ? JTStamperRender(sr_, result) : JTStamperRenderFullRes(sr_, result);
+    ImagePtr result(JTImageCreate(200 * scale, 150 * scale, JTImageTypeXRGB32));
+    JTImageSetAllPixels(result.get(), 0xFFFFFFFFu);
+    scale == 1 ? JTStamperRender(sr_.get(), result.get()) : JTStamperRenderFullRes(sr_.get(), result.get());
     for (int y = 30; y < result->h; y++)
-      for (int x = 0; x < result->w; x++) ASSERT_EQ(JTImageRow32(result, y)[x], 0x0000FF00u);
-    JTImageRelease(result);
+      for (int x = 0; x < result->w; x++) ASSERT_EQ(JTImageRow32(result.get(), y)[x], 0x0000FF00u);
   }
 }
 
@@ -190,42 +174,41 @@ TEST_F(Render, BlurBackgroundIsTheSourceBlurredAndAdjusted) {
     style.bgMode = JTStamperStyleBgModeBlur;
     style.bgBlurAmount = c.amount;
     style.bgAdj.brightness = c.brightness;
-    JTStamperSetStyle(sr_, style);
-    JTImage* expected = copyOf(source_);
+    JTStamperSetStyle(sr_.get(), style);
+    ImagePtr expected(copyOf(source_.get()));
     const float half = static_cast<float>(std::min(source_->w, source_->h)) * 0.5f;
     const float amount = static_cast<float>(half * std::pow(static_cast<double>(c.amount), 3.0));
-    JTImageBlurXRGB32(expected, amount, 0, 0, expected->w, expected->h);
-    JTImageAdjust(expected, expected, &style.bgAdj);
-    EXPECT_TRUE(samePixels(sr_->bgBufImg, expected)) << c.amount << " " << c.brightness;
+    JTImageBlurXRGB32(expected.get(), amount, 0, 0, expected->w, expected->h);
+    JTImageAdjust(expected.get(), expected.get(), &style.bgAdj);
+    EXPECT_TRUE(samePixels(sr_->bgBufImg, expected.get())) << c.amount << " " << c.brightness;
 
-    JTImage* result = JTImageCreate(200, 150, JTImageTypeXRGB32);
-    JTStamperRender(sr_, result);
+    ImagePtr result(JTImageCreate(200, 150, JTImageTypeXRGB32));
+    JTStamperRender(sr_.get(), result.get());
     for (int y = 30; y < 150; y++)
       for (int x = 0; x < 200; x++)
-        ASSERT_EQ(JTImageRow32(result, y)[x], JTImageRow32(expected, y)[x]) << x << "," << y;
-    JTImage* full = JTImageCreate(400, 300, JTImageTypeXRGB32);
-    JTStamperRenderFullRes(sr_, full);
-    JTImage* fullExpected = JTImageCreate(400, 300, JTImageTypeXRGB32);
-    JTImageCopyPixelsStretchedToFit(fullExpected, expected);
+        ASSERT_EQ(JTImageRow32(result.get(), y)[x], JTImageRow32(expected.get(), y)[x]) << x << "," << y;
+    ImagePtr full(JTImageCreate(400, 300, JTImageTypeXRGB32));
+    JTStamperRenderFullRes(sr_.get(), full.get());
+    ImagePtr fullExpected(JTImageCreate(400, 300, JTImageTypeXRGB32));
+    JTImageCopyPixelsStretchedToFit(fullExpected.get(), expected.get());
     for (int y = 30; y < 300; y++)
       for (int x = 0; x < 400; x++)
-        ASSERT_EQ(JTImageRow32(full, y)[x], JTImageRow32(fullExpected, y)[x]) << x << "," << y;
-    for (JTImage* img : {expected, result, full, fullExpected}) JTImageRelease(img);
+        ASSERT_EQ(JTImageRow32(full.get(), y)[x], JTImageRow32(fullExpected.get(), y)[x]) << x << "," << y;
   }
 }
 
 TEST_F(Render, FullResolutionShowsTheSameWordsInTheSamePlaces) {
   // Edge mode 2 keeps words apart; bright word colours on black make every word visible.
-  JTStamperSetEdgeMode(sr_, 2);
+  JTStamperSetEdgeMode(sr_.get(), 2);
   JTStamperStyle style = sr_->style;
   style.stampsPadding = 1;
   style.fgAdj.saturation = 0.0f;
   style.fgAdj.brightness = 0.5f;
-  JTStamperSetStyle(sr_, style);
-  JTImage* preview = JTImageCreate(200, 150, JTImageTypeXRGB32);
-  JTImage* full = JTImageCreate(400, 300, JTImageTypeXRGB32);
-  JTStamperRender(sr_, preview);
-  JTStamperRenderFullRes(sr_, full);
+  JTStamperSetStyle(sr_.get(), style);
+  ImagePtr preview(JTImageCreate(200, 150, JTImageTypeXRGB32));
+  ImagePtr full(JTImageCreate(400, 300, JTImageTypeXRGB32));
+  JTStamperRender(sr_.get(), preview.get());
+  JTStamperRenderFullRes(sr_.get(), full.get());
   ASSERT_GT(sr_->currLogIndex, 20u);
   std::vector<uint8_t> inBox(400 * 300);
   for (uint32_t i = 0; i < sr_->currLogIndex; i++) {
@@ -235,148 +218,132 @@ TEST_F(Render, FullResolutionShowsTheSameWordsInTheSamePlaces) {
     for (int y = 2 * e.y; y < 2 * (e.y + g->h); y++)
       for (int x = 2 * e.x; x < 2 * (e.x + g->w); x++) {
         inBox[y * 400 + x] = 1;
-        visible |= JTImageRow32(full, y)[x] != 0;
+        visible |= JTImageRow32(full.get(), y)[x] != 0;
       }
     EXPECT_TRUE(visible) << "entry " << i;
   }
   for (int y = 0; y < 300; y++)
     for (int x = 0; x < 400; x++)
-      if (JTImageRow32(full, y)[x] != 0) {
+      if (JTImageRow32(full.get(), y)[x] != 0) {
         ASSERT_TRUE(inBox[y * 400 + x]) << x << "," << y;
       }
-  JTImageRelease(full);
-  JTImageRelease(preview);
 }
 
 TEST_F(Render, StyleChangesOfColourOnlyRedrawTheSamePlacement) {
-  JTImage* first = JTImageCreate(200, 150, JTImageTypeXRGB32);
-  JTStamperRender(sr_, first);
+  ImagePtr first(JTImageCreate(200, 150, JTImageTypeXRGB32));
+  JTStamperRender(sr_.get(), first.get());
   const uint32_t count = sr_->currLogIndex;
-  const uint64_t checksum = logChecksum(sr_);
-  JTImage* bg = JTImageRetain(sr_->bgBufImg);
+  const uint64_t checksum = logChecksum(sr_.get());
+  ImagePtr bg(JTImageRetain(sr_->bgBufImg));
 
   JTStamperStyle style = sr_->style;
   style.fgAdj.brightness = 0.3f;
   style.bgRGB = 0x404040;
   style.bgAdj.contrast = 2.0f;  // solid mode: the buffer is not redrawn
-  const uint32_t pixel = JTImageRow32(bg, 0)[0];
-  JTImageRow32(bg, 0)[0] = 0x12345678;
-  JTStamperSetStyle(sr_, style);
+  const uint32_t pixel = JTImageRow32(bg.get(), 0)[0];
+  JTImageRow32(bg.get(), 0)[0] = 0x12345678;
+  JTStamperSetStyle(sr_.get(), style);
   EXPECT_EQ(sr_->currSizeIndex, 20);
   EXPECT_EQ(sr_->currLogIndex, count);
-  EXPECT_EQ(logChecksum(sr_), checksum);
-  EXPECT_EQ(sr_->bgBufImg, bg);
-  EXPECT_EQ(JTImageRow32(bg, 0)[0], 0x12345678u);
-  JTImageRow32(bg, 0)[0] = pixel;
+  EXPECT_EQ(logChecksum(sr_.get()), checksum);
+  EXPECT_EQ(sr_->bgBufImg, bg.get());
+  EXPECT_EQ(JTImageRow32(bg.get(), 0)[0], 0x12345678u);
+  JTImageRow32(bg.get(), 0)[0] = pixel;
 
-  JTImage* second = JTImageCreate(200, 150, JTImageTypeXRGB32);
-  JTStamperRender(sr_, second);
-  EXPECT_EQ(logChecksum(sr_), checksum);
-  EXPECT_FALSE(samePixels(first, second));
+  ImagePtr second(JTImageCreate(200, 150, JTImageTypeXRGB32));
+  JTStamperRender(sr_.get(), second.get());
+  EXPECT_EQ(logChecksum(sr_.get()), checksum);
+  EXPECT_FALSE(samePixels(first.get(), second.get()));
   // Each word is drawn in its colour adjusted with the new record over the new background.
-  JTImage* expected = background(1);
+  ImagePtr expected(background(1));
   for (uint32_t i = 0; i < count; i++) {
     const Entry e = decodeEntry(sr_->log[i]);
     const JTImage* g = sr_->grayStamps[e.stamp * 128 + e.size];
-    JTImageDrawValue8WithRgb(expected, e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj), 0, 0,
+    JTImageDrawValue8WithRgb(expected.get(), e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj), 0, 0,
                              g->w, g->h);
   }
-  EXPECT_TRUE(samePixels(second, expected));
+  EXPECT_TRUE(samePixels(second.get(), expected.get()));
 
   // A further render reuses the log: an entry changed by hand is drawn as it stands.
   sr_->log[0] = (sr_->log[0] & ~0xFFFFFFull) | 0x0000FF;
-  JTImage* third = JTImageCreate(200, 150, JTImageTypeXRGB32);
-  JTStamperRender(sr_, third);
+  ImagePtr third(JTImageCreate(200, 150, JTImageTypeXRGB32));
+  JTStamperRender(sr_.get(), third.get());
   EXPECT_EQ(sr_->currLogIndex, count);
-  EXPECT_FALSE(samePixels(second, third));
-  for (JTImage* img : {first, second, third, expected, bg}) JTImageRelease(img);
+  EXPECT_FALSE(samePixels(second.get(), third.get()));
 }
 
 TEST_F(Render, RenderComputesAMissingLogOnce) {
   ASSERT_EQ(sr_->currLogIndex, 0u);
-  JTImage* full = JTImageCreate(400, 300, JTImageTypeXRGB32);
-  JTStamperRenderFullRes(sr_, full);  // either renderer computes it
+  ImagePtr full(JTImageCreate(400, 300, JTImageTypeXRGB32));
+  JTStamperRenderFullRes(sr_.get(), full.get());  // either renderer computes it
   EXPECT_EQ(sr_->currSizeIndex, 20);
   EXPECT_GT(sr_->currLogIndex, 0u);
-  JTImageRelease(full);
 }
 
 // Death tests run first, on their own, as the framework advises.
 using RenderDeathTest = Render;
 
 TEST_F(RenderDeathTest, Checks) {
-  JTImage* wrong = JTImageCreate(201, 150, JTImageTypeXRGB32);
-  EXPECT_DEATH(JTStamperRender(sr_, wrong),
+  ImagePtr wrong(JTImageCreate(201, 150, JTImageTypeXRGB32));
+  EXPECT_DEATH(JTStamperRender(sr_.get(), wrong.get()),
                "JTStamperRender \\(JTStamper/JTStamper:[0-9]+\\): " +
                    checkPattern("resultImg->w == stamper->srcImg->w && resultImg->h == "
                                 "stamper->srcImg->h"));
-  JTImage* gray = JTImageCreate(200, 150, JTImageTypeValue8);
-  EXPECT_DEATH(JTStamperRender(sr_, gray), checkPattern("resultImg->type == JTImageTypeXRGB32"));
-  EXPECT_DEATH(JTStamperRender(sr_, nullptr), checkPattern("resultImg"));
-  EXPECT_DEATH(JTStamperRenderFullRes(sr_, wrong),
+  ImagePtr gray(JTImageCreate(200, 150, JTImageTypeValue8));
+  EXPECT_DEATH(JTStamperRender(sr_.get(), gray.get()), checkPattern("resultImg->type == JTImageTypeXRGB32"));
+  EXPECT_DEATH(JTStamperRender(sr_.get(), nullptr), checkPattern("resultImg"));
+  EXPECT_DEATH(JTStamperRenderFullRes(sr_.get(), wrong.get()),
                checkPattern("fullResImg->w == stamper->srcImg->w*2 && "
                             "fullResImg->h == stamper->srcImg->h*2"));
-  EXPECT_DEATH(JTStamperRender(nullptr, wrong), checkPattern("stamper"));
+  EXPECT_DEATH(JTStamperRender(nullptr, wrong.get()), checkPattern("stamper"));
 
   setLog({encodeEntry(0xFFFFFF, 5, 0, 0, 0)});  // a stamp that does not exist
-  JTImage* ok = JTImageCreate(200, 150, JTImageTypeXRGB32);
-  JTImage* okFull = JTImageCreate(400, 300, JTImageTypeXRGB32);
-  EXPECT_DEATH(JTStamperRender(sr_, ok), checkPattern("stamps[stampIndex]"));
-  EXPECT_DEATH(JTStamperRenderFullRes(sr_, okFull), checkPattern("stamps[stampIndex]"));
+  ImagePtr ok(JTImageCreate(200, 150, JTImageTypeXRGB32));
+  ImagePtr okFull(JTImageCreate(400, 300, JTImageTypeXRGB32));
+  EXPECT_DEATH(JTStamperRender(sr_.get(), ok.get()), checkPattern("stamps[stampIndex]"));
+  EXPECT_DEATH(JTStamperRenderFullRes(sr_.get(), okFull.get()), checkPattern("stamps[stampIndex]"));
 
-  JTStamper* noStamps = JTStamperAlloc();
-  JTStamperSetSourceImage(noStamps, source_);
-  EXPECT_DEATH(JTStamperRender(noStamps, ok), checkPattern("stamper->srcStamps[0]"));
-  JTStamperFree(noStamps);
-  for (JTImage* img : {wrong, gray, ok, okFull}) JTImageRelease(img);
+  StamperPtr noStamps(JTStamperAlloc());
+  JTStamperSetSourceImage(noStamps.get(), source_.get());
+  EXPECT_DEATH(JTStamperRender(noStamps.get(), ok.get()), checkPattern("stamper->srcStamps[0]"));
 }
 
 // With threshold 0 every pixel is an edge: in edge mode 2 no word fits anywhere, and both renders
 // show the background alone.
 TEST(RenderEmptyLog, NoWordFitsGivesTheBackgroundAlone) {
-  JTImage* noise = photoScaledTo("path.jpg", 160, 120);
+  ImagePtr noise(photoScaledTo("path.jpg", 160, 120));
   StamperInputs in;
-  in.source = noise;
+  in.source = noise.get();
   in.words = makeWords(3, 10);
   in.edgeMode = 2;
   in.edgeThreshold = 0;
-  JTStamper* sr = makeStamper(in);
+  StamperPtr sr = makeStamper(in);
   JTStamperStyle style = sr->style;
   style.bgRGB = 0x123456;
-  JTStamperSetStyle(sr, style);
-  JTImage* preview = JTImageCreate(160, 120, JTImageTypeXRGB32);
-  JTImage* full = JTImageCreate(320, 240, JTImageTypeXRGB32);
-  JTStamperRender(sr, preview);
-  JTStamperRenderFullRes(sr, full);
+  JTStamperSetStyle(sr.get(), style);
+  ImagePtr preview(JTImageCreate(160, 120, JTImageTypeXRGB32));
+  ImagePtr full(JTImageCreate(320, 240, JTImageTypeXRGB32));
+  JTStamperRender(sr.get(), preview.get());
+  JTStamperRenderFullRes(sr.get(), full.get());
   EXPECT_EQ(sr->currLogIndex, 0u);
   EXPECT_EQ(sr->currSizeIndex, 20);
-  for (const JTImage* img : {preview, full})
+  for (const JTImage* img : {preview.get(), full.get()})
     for (int y = 0; y < img->h; y++)
       for (int x = 0; x < img->w; x++) ASSERT_EQ(JTImageRow32(img, y)[x], 0x123456u);
-  JTImageRelease(full);
-  JTImageRelease(preview);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(noise);
 }
 
 TEST(RenderFullResSizeDeathTest, DoubleOfAnOddSource) {
-  JTImage* src = photoScaledTo("coffee.png", 387, 194);
+  ImagePtr src(photoScaledTo("coffee.png", 387, 194));
   StamperInputs in;
-  in.source = src;
+  in.source = src.get();
   in.words = makeWords(2, 10);
-  JTStamper* sr = makeStamper(in);
-  JTImage* ok = JTImageCreate(774, 388, JTImageTypeXRGB32);
-  JTStamperRenderFullRes(sr, ok);
-  JTImage* wide = JTImageCreate(775, 388, JTImageTypeXRGB32);
-  EXPECT_DEATH(JTStamperRenderFullRes(sr, wide),
+  StamperPtr sr = makeStamper(in);
+  ImagePtr ok(JTImageCreate(774, 388, JTImageTypeXRGB32));
+  JTStamperRenderFullRes(sr.get(), ok.get());
+  ImagePtr wide(JTImageCreate(775, 388, JTImageTypeXRGB32));
+  EXPECT_DEATH(JTStamperRenderFullRes(sr.get(), wide.get()),
                checkPattern("fullResImg->w == stamper->srcImg->w*2 && "
                             "fullResImg->h == stamper->srcImg->h*2"));
-  JTImageRelease(wide);
-  JTImageRelease(ok);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(src);
 }
 
 }  // namespace

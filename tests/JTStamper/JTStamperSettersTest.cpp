@@ -67,7 +67,7 @@ struct Marks {
 
 struct SetterCase {
   const char* name;
-  std::function<void(JTStamper*, JTImage* otherSource, std::vector<JTImage*>& otherWords)> op;
+  std::function<void(JTStamper*, JTImage* otherSource, ImageList& otherWords)> op;
   bool sourceReplaced;
   Fate intImg, bgBuf, edges, gray, bin;
   bool restart;
@@ -93,7 +93,7 @@ const SetterCase kSetterCases[] = {
      [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeThreshold(sr, sr->edgeThreshold); },
      false, kKept, kKept, kKept, kKept, kKept, false},
     {"new stamp images",
-     [](JTStamper* sr, JTImage*, std::vector<JTImage*>& words) {
+     [](JTStamper* sr, JTImage*, ImageList& words) {
        JTStamperSetStampImages(sr, words.data(), static_cast<int32_t>(words.size()));
      },
      false, kKept, kKept, kKept, kRebuilt, kRebuilt, true},
@@ -147,26 +147,26 @@ const SetterCase kSetterCases[] = {
 };
 
 TEST(JTStamperSetters, WhatEachSetterRebuildsAndWhenItRestarts) {
-  JTImage* source = photoScaledTo("path.jpg", 200, 150);
-  JTImage* other = photoScaledTo("kite.jpg", 200, 150);
-  std::vector<JTImage*> otherWords = makeWords(2, 7);
+  ImagePtr source(photoScaledTo("path.jpg", 200, 150));
+  ImagePtr other(photoScaledTo("kite.jpg", 200, 150));
+  ImageList otherWords = makeWords(2, 7);
   for (const SetterCase& c : kSetterCases) {
     SCOPED_TRACE(c.name);
     StamperInputs in;
-    in.source = source;
+    in.source = source.get();
     in.words = makeWords(3, 8);
     in.padding = 1;
     in.edgeMode = 0;
-    JTStamper* sr = makeStamper(in);
-    JTStamperComputeLog(sr);
+    StamperPtr sr = makeStamper(in);
+    JTStamperComputeLog(sr.get());
     const uint32_t count = sr->currLogIndex;
     ASSERT_GT(count, 0u);
     ASSERT_EQ(source->retainCounter, 2);
     {
-      Marks marks(sr);
-      c.op(sr, other, otherWords);
+      Marks marks(sr.get());
+      c.op(sr.get(), other.get(), otherWords);
       EXPECT_EQ(source->retainCounter, c.sourceReplaced ? 1 : 2);
-      EXPECT_EQ(sr->srcImg, c.sourceReplaced ? other : source);
+      EXPECT_EQ(sr->srcImg, c.sourceReplaced ? other.get() : source.get());
       EXPECT_STREQ(fateName(marks.intFate()), fateName(c.intImg));
       EXPECT_STREQ(fateName(marks.bgFate()), fateName(c.bgBuf));
       EXPECT_STREQ(fateName(marks.edgeFate()), fateName(c.edges));
@@ -189,72 +189,63 @@ TEST(JTStamperSetters, WhatEachSetterRebuildsAndWhenItRestarts) {
       if (marks.binFate() == kKept) sr->binStamps[0]->d[0] = marks.binValue;
     }
     // Whatever happened, the stamper still computes and renders a sound placement.
-    JTImage* result = JTImageCreate(200, 150, JTImageTypeXRGB32);
-    JTStamperRender(sr, result);
+    ImagePtr result(JTImageCreate(200, 150, JTImageTypeXRGB32));
+    JTStamperRender(sr.get(), result.get());
     EXPECT_GT(sr->currLogIndex, 0u);
-    JTImageRelease(result);
-    JTStamperFree(sr);
-    releaseAll(in.words);
   }
   EXPECT_EQ(source->retainCounter, 1);
   EXPECT_EQ(other->retainCounter, 1);
-  releaseAll(otherWords);
-  JTImageRelease(other);
-  JTImageRelease(source);
 }
 
 TEST(JTStamperSetters, OnlyBothInputsTogetherStartAComputation) {
-  JTImage* source = photoScaledTo("path.jpg", 200, 150);
-  std::vector<JTImage*> words = makeWords(2, 8);
-  const std::vector<uint8_t> edges = naiveEdgeMask(source, 1200);
+  ImagePtr source(photoScaledTo("path.jpg", 200, 150));
+  ImageList words = makeWords(2, 8);
+  const std::vector<uint8_t> edges = naiveEdgeMask(source.get(), 1200);
 
   // Source first: no restart, the coverage stays clear; stamps then restart.
-  JTStamper* sr = JTStamperAlloc();
-  JTStamperSetSeed(sr, 5);
-  JTStamperSetSourceImage(sr, source);
+  StamperPtr sr(JTStamperAlloc());
+  JTStamperSetSeed(sr.get(), 5);
+  JTStamperSetSourceImage(sr.get(), source.get());
   EXPECT_EQ(source->retainCounter, 2);
   EXPECT_EQ(JTBinImageHasNoSetBit(sr->currBinImg), 1);
-  JTStamperSetGrayDiffTolerance(sr, 77);  // stored, nothing restarted
+  JTStamperSetGrayDiffTolerance(sr.get(), 77);  // stored, nothing restarted
   EXPECT_EQ(sr->grayDiffTolerance, 77);
   EXPECT_EQ(JTBinImageHasNoSetBit(sr->currBinImg), 1);
-  JTStamperSetEdgeMode(sr, 2);
+  JTStamperSetEdgeMode(sr.get(), 2);
   EXPECT_EQ(sr->edgeMode, 2);
   EXPECT_EQ(JTBinImageHasNoSetBit(sr->currBinImg), 1);
-  JTStamperSetStampImages(sr, words.data(), 2);
+  JTStamperSetStampImages(sr.get(), words.data(), 2);
   EXPECT_TRUE(edgeBitsEqual(sr->currBinImg, edges));
-  JTStamperComputeLog(sr);
+  JTStamperComputeLog(sr.get());
   EXPECT_GT(sr->currLogIndex, 0u);
-  JTStamperFree(sr);
+  sr.reset();
   EXPECT_EQ(source->retainCounter, 1);  // the stamper's reference is gone
 
   // Stamps first, with a threshold that waits for the source.
-  sr = JTStamperAlloc();
-  JTStamperSetSeed(sr, 5);
-  JTStamperSetStampImages(sr, words.data(), 2);
-  JTStamperSetEdgeThreshold(sr, 3000);
+  sr.reset(JTStamperAlloc());
+  JTStamperSetSeed(sr.get(), 5);
+  JTStamperSetStampImages(sr.get(), words.data(), 2);
+  JTStamperSetEdgeThreshold(sr.get(), 3000);
   EXPECT_EQ(sr->edgeThreshold, 3000);
   EXPECT_EQ(sr->edgeImg, nullptr);
   EXPECT_EQ(sr->currLogIndex, 0u);
-  JTStamperSetSourceImage(sr, source);
-  EXPECT_TRUE(edgeBitsEqual(sr->edgeImg, naiveEdgeMask(source, 3000)));
-  EXPECT_TRUE(edgeBitsEqual(sr->currBinImg, naiveEdgeMask(source, 3000)));
-  JTStamperFree(sr);
+  JTStamperSetSourceImage(sr.get(), source.get());
+  EXPECT_TRUE(edgeBitsEqual(sr->edgeImg, naiveEdgeMask(source.get(), 3000)));
+  EXPECT_TRUE(edgeBitsEqual(sr->currBinImg, naiveEdgeMask(source.get(), 3000)));
+  sr.reset();
   EXPECT_EQ(source->retainCounter, 1);
-
-  releaseAll(words);
-  JTImageRelease(source);
 }
 
 TEST(JTStamperSettersDeathTest, Checks) {
-  JTImage* source = photoScaledTo("kite.jpg", 64, 48);
+  ImagePtr source(photoScaledTo("kite.jpg", 64, 48));
   StamperInputs in;
-  in.source = source;
+  in.source = source.get();
   in.words = makeWords(1, 4);
-  JTStamper* sr = makeStamper(in);
+  StamperPtr sr = makeStamper(in);
 
-  EXPECT_DEATH(JTStamperSetSeed(sr, 0),
+  EXPECT_DEATH(JTStamperSetSeed(sr.get(), 0),
                "JTStamperSetSeed \\(JTStamper/JTStamper:[0-9]+\\): " + checkPattern("seed > 0"));
-  EXPECT_DEATH(JTStamperSetEdgeMode(sr, 3),
+  EXPECT_DEATH(JTStamperSetEdgeMode(sr.get(), 3),
                checkPattern("edgeMode == 0 || edgeMode == 1 || edgeMode == 2"));
 
   struct StyleCase {
@@ -279,40 +270,34 @@ TEST(JTStamperSettersDeathTest, Checks) {
        "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
   };
   for (const StyleCase& c : styleCases)
-    EXPECT_DEATH(JTStamperSetStyle(sr, styleWith(sr, c.change)), checkPattern(c.text)) << c.text;
-  JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
+    EXPECT_DEATH(JTStamperSetStyle(sr.get(), styleWith(sr.get(), c.change)), checkPattern(c.text)) << c.text;
+  JTStamperSetStyle(sr.get(), styleWith(sr.get(), [](JTStamperStyle& s) {
                       s.bgBlurAmount = 1.0f;
                       s.bgMode = JTStamperStyleBgModeBlur;
                       s.bgRGB = 0xFFFFFF;
                     }));
   EXPECT_EQ(sr->style.bgBlurAmount, 1.0f);
 
-  EXPECT_DEATH(JTStamperSetSourceImage(sr, nullptr), checkPattern("sourceImage"));
-  JTImage* gray = JTImageCreate(64, 48, JTImageTypeValue8);
-  EXPECT_DEATH(JTStamperSetSourceImage(sr, gray),
+  EXPECT_DEATH(JTStamperSetSourceImage(sr.get(), nullptr), checkPattern("sourceImage"));
+  ImagePtr gray(JTImageCreate(64, 48, JTImageTypeValue8));
+  EXPECT_DEATH(JTStamperSetSourceImage(sr.get(), gray.get()),
                checkPattern("sourceImage->type == JTImageTypeXRGB32"));
   // The log holds 12-bit coordinates, so a source may be at most 4096 pixels on a side.
-  JTImage* huge = JTImageCreate(4097, 2, JTImageTypeXRGB32);
-  EXPECT_DEATH(JTStamperSetSourceImage(sr, huge),
+  ImagePtr huge(JTImageCreate(4097, 2, JTImageTypeXRGB32));
+  EXPECT_DEATH(JTStamperSetSourceImage(sr.get(), huge.get()),
                checkPattern("sourceImage->w >= 2 && sourceImage->h >= 2 && "
                             "sourceImage->w <= 4096 && sourceImage->h <= 4096"));
   EXPECT_DEATH(JTStamperFree(nullptr), checkPattern("sr"));
   EXPECT_DEATH(JTStamperComputeLog(nullptr), checkPattern("sr"));
-  JTStamper* sourceOnly = JTStamperAlloc();
-  JTStamperSetSourceImage(sourceOnly, source);
-  EXPECT_DEATH(JTStamperComputeLog(sourceOnly), checkPattern("sr->srcStamps[0]"));
-  JTStamperFree(sourceOnly);
+  StamperPtr sourceOnly(JTStamperAlloc());
+  JTStamperSetSourceImage(sourceOnly.get(), source.get());
+  EXPECT_DEATH(JTStamperComputeLog(sourceOnly.get()), checkPattern("sr->srcStamps[0]"));
   // An edge mode written into the record by hand stops the step that releases the edges.
   sr->edgeMode = 3;
-  EXPECT_DEATH(JTStamperComputeLog(sr),
+  EXPECT_DEATH(JTStamperComputeLog(sr.get()),
                "__compute_log_step \\(JTStamper/JTStamper:[0-9]+\\): " + checkPattern("0"));
   sr->edgeMode = 0;
 
-  JTImageRelease(huge);
-  JTImageRelease(gray);
-  JTStamperFree(sr);
-  releaseAll(in.words);
-  JTImageRelease(source);
 }
 
 }  // namespace
