@@ -1,9 +1,8 @@
-#include "Classes/JTImageIOS.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "Classes/JTImageIOS.h"
 #include "support/CheckPattern.h"
 
 namespace {
@@ -48,21 +47,16 @@ TEST(JTImageIOSTest, EveryPlainTagFollowsTheOrientationTable) {
     int (*sx)(int dx, int dy);
     int (*sy)(int dx, int dy);
   };
+  // clang-format off
   const Case cases[] = {
-      {ImageOrientation::Up, sw, sh, [](int dx, int) { return dx; },
-       [](int, int dy) { return dy; }},
-      {ImageOrientation::Down, sw, sh, [](int dx, int) { return sw - 1 - dx; },
-       [](int, int dy) { return sh - 1 - dy; }},
-      {ImageOrientation::Left, sh, sw, [](int, int dy) { return sw - 1 - dy; },
-       [](int dx, int) { return dx; }},
-      {ImageOrientation::Right, sh, sw, [](int, int dy) { return dy; },
-       [](int dx, int) { return sh - 1 - dx; }},
-      // Mirrored tags are drawn as up, without mirroring.
-      {ImageOrientation::LeftMirrored, sw, sh, [](int dx, int) { return dx; },
-       [](int, int dy) { return dy; }},
-      {ImageOrientation::DownMirrored, sw, sh, [](int dx, int) { return dx; },
-       [](int, int dy) { return dy; }},
+      {ImageOrientation::Up, sw, sh, [](int dx, int) { return dx; }, [](int, int dy) { return dy; }},
+      {ImageOrientation::Down, sw, sh, [](int dx, int) { return sw - 1 - dx; }, [](int, int dy) { return sh - 1 - dy; }},
+      {ImageOrientation::Left, sh, sw, [](int, int dy) { return sw - 1 - dy; }, [](int dx, int) { return dx; }},
+      {ImageOrientation::Right, sh, sw, [](int, int dy) { return dy; }, [](int dx, int) { return sh - 1 - dx; }},  // Mirrored tags are drawn as up, without mirroring.
+      {ImageOrientation::LeftMirrored, sw, sh, [](int dx, int) { return dx; }, [](int, int dy) { return dy; }},
+      {ImageOrientation::DownMirrored, sw, sh, [](int dx, int) { return dx; }, [](int, int dy) { return dy; }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.tag));
     Buffer buf(createJTImageWithType(*coded(sw, sh, c.tag), JTImageTypeXRGB32));
@@ -119,11 +113,13 @@ TEST(JTImageIOSTest, ContextsDrawStraightIntoTheBuffer) {
     vx::Color fill;
     uint32_t expected;  // first pixel afterwards, as stored
   };
+  // clang-format off
   const Case cases[] = {
       {JTImageTypeXRGB32, vx::Color::rgb(1, 0, 0), 0xff0000u},
       {JTImageTypeARGB32, vx::Color::rgb(0, 0, 1, 0.5f), 0x80000080u},  // premultiplied
       {JTImageTypeValue8, vx::Color::white(), 0xffu},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Buffer buf(JTImageCreate(6, 2, c.type));

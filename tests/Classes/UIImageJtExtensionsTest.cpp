@@ -79,13 +79,13 @@ TEST(ImageWithSizeTest, StretchesAndKeepsThePixelKind) {
     vx::PixelFormat out;
   };
   const uint32_t px[4] = {0x80ff0000u, 0x80ff0000u, 0x80ff0000u, 0x80ff0000u};
+  // clang-format off
   const Case cases[] = {
       {"opaque", vx::Image::createFilled(8, 8, 0xff2040ffu), vx::PixelFormat::XRGB32},
-      {"gray", vx::Image::createFilled(8, 8, 0xff808080u)->convertedTo(vx::PixelFormat::Gray8),
-       vx::PixelFormat::Gray8},
-      {"alpha", vx::Image::createWithPixels(2, 2, vx::PixelFormat::ARGB32, px, 8),
-       vx::PixelFormat::ARGB32Premultiplied},
+      {"gray", vx::Image::createFilled(8, 8, 0xff808080u)->convertedTo(vx::PixelFormat::Gray8), vx::PixelFormat::Gray8},
+      {"alpha", vx::Image::createWithPixels(2, 2, vx::PixelFormat::ARGB32, px, 8), vx::PixelFormat::ARGB32Premultiplied},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vx::ImageRef out = imageWithSize(*c.src, {13, 3}, {0, 0, 2, 2});
@@ -128,11 +128,13 @@ TEST(ImageWithBoundingSizeTest, FitsIntoTheBox) {
   struct Case {
     Size image, box, out;
   };
+  // clang-format off
   const Case cases[] = {
       {{400, 300}, {200, 200}, {200, 150}},
       {{400, 300}, {100, 300}, {100, 75}},
       {{300, 400}, {200, 200}, {150, 200}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image.w);
     vx::ImageRef src = vx::Image::createFilled(int(c.image.w), int(c.image.h), 0xff102030u);

@@ -1,5 +1,3 @@
-#include "Classes/VerbaluxAppDelegate.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/VerbaluxAppDelegate.h"
 #include "JTCore/JTImage.h"
 #include "Platform/Foundation/Device.h"
 
@@ -51,15 +50,28 @@ TEST_F(WordImageTest, PixelBudgetTable) {
     const char* machine;
     int budget;
   };
+  // clang-format off
   const Case cases[] = {
-      {"iPhone1,1", 1920000}, {"iPhone1,2", 1920000}, {"iPhone2,1", 3145728},
-      {"iPhone3,1", 5018112}, {"iPod1,1", 1920000},   {"iPod2,1", 1920000},
-      {"iPod3,1", 1920000},   {"iPod4,1", 3145728},   {"iPad1,1", 5018112},
-      {"i386", 5018112},      {"iPhone4,1", 5018112}, {"iPad2,1", 5018112},
-      {"iPhone", 5018112},    {"iPod5,1", 3145728},   {"x86_64", 1920000},
-      {"", 1920000},          {"iphone3,1", 1920000},  // the prefixes are case-sensitive
+      {"iPhone1,1", 1920000},
+      {"iPhone1,2", 1920000},
+      {"iPhone2,1", 3145728},
+      {"iPhone3,1", 5018112},
+      {"iPod1,1", 1920000},
+      {"iPod2,1", 1920000},
+      {"iPod3,1", 1920000},
+      {"iPod4,1", 3145728},
+      {"iPad1,1", 5018112},
+      {"i386", 5018112},
+      {"iPhone4,1", 5018112},
+      {"iPad2,1", 5018112},
+      {"iPhone", 5018112},
+      {"iPod5,1", 3145728},
+      {"x86_64", 1920000},
+      {"", 1920000},
+      {"iphone3,1", 1920000},  // the prefixes are case-sensitive
       {"i386 ", 1920000},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
     EXPECT_EQ(VerbaluxAppDelegate::wordImageApproxNumPxForMachine(c.machine), c.budget);
@@ -104,11 +116,13 @@ TEST_F(WordImageTest, WordsFillTheBoxOfEachBudget) {
     const char* machine;
     int maxW, maxH;
   };
+  // clang-format off
   const Case cases[] = {
       {"iPhone1,1", 692, 346},
       {"iPod4,1", 886, 443},
       {"i386", 1120, 560},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
     setMachine(c.machine);
@@ -130,10 +144,16 @@ TEST_F(WordImageTest, InkKeepsAboutTwoScaledPixelsOfBackground) {
     const char* word;
     const char* font;
   };
+  // clang-format off
   const Case cases[] = {
-      {"valentine", "Anton"}, {"I", "Luckiest Guy"},     {"ME!", "Bevan"},
-      {"we're", "Ultra"},     {"Halloween", "Ghoulish"}, {"XMAS", "Veteran Typewriter"},
+      {"valentine", "Anton"},
+      {"I", "Luckiest Guy"},
+      {"ME!", "Bevan"},
+      {"we're", "Ultra"},
+      {"Halloween", "Ghoulish"},
+      {"XMAS", "Veteran Typewriter"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " in " + c.font);
     // The scale of the second render, from the margins of the first.

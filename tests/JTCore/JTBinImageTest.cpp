@@ -1,10 +1,9 @@
-#include "JTCore/JTBinImage.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "JTCore/JTBinImage.h"
 #include "JTCore/JTImage.h"
 #include "support/CheckPattern.h"
 
@@ -37,9 +36,17 @@ JTImage* value8Row(std::initializer_list<int> values) {
 }
 
 TEST(JTBinImage, CreateSizesWordsPerRowAndStartsClear) {
+  // clang-format off
   struct Case {
     int w, h, uintsPerRow;
-  } cases[] = {{32, 1, 1}, {33, 1, 2}, {1, 7, 1}, {64, 3, 2}, {65, 2, 3}};
+  } cases[] = {
+      {32, 1, 1},
+      {33, 1, 2},
+      {1, 7, 1},
+      {64, 3, 2},
+      {65, 2, 3},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     JTBinImage* bi = JTBinImageCreate(c.w, c.h);
     EXPECT_EQ(bi->w, c.w);
@@ -67,14 +74,18 @@ TEST(JTBinImage, ConversionByPixelType) {
   JTImageRelease(v8);
 
   // XRGB32 and ARGB32 use (77 R + 150 G + 30 B) >> 8 and ignore the top byte.
+  // clang-format off
   struct Case {
     uint32_t type, pixel;
     int v;
-  } cases[] = {{JTImageTypeXRGB32, 0x00FF0000u, 76},
-               {JTImageTypeXRGB32, 0xAAFFFFFFu, 255},
-               {JTImageTypeARGB32, 0x0000FF00u, 149},
-               {JTImageTypeARGB32, 0xFF0000FFu, 29},
-               {JTImageTypeXRGB32, 0x00000000u, 0}};
+  } cases[] = {
+      {JTImageTypeXRGB32, 0x00FF0000u, 76},
+      {JTImageTypeXRGB32, 0xAAFFFFFFu, 255},
+      {JTImageTypeARGB32, 0x0000FF00u, 149},
+      {JTImageTypeARGB32, 0xFF0000FFu, 29},
+      {JTImageTypeXRGB32, 0x00000000u, 0},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     JTImage* img = JTImageCreate(1, 1, c.type);
     JTImageRow32(img, 0)[0] = c.pixel;
@@ -232,13 +243,17 @@ TEST(JTBinImage, CombiningOperations) {
 }
 
 TEST(JTBinImage, CheckerClearFreesHalfThePattern) {
+  // clang-format off
   struct Case {
     int pattern;
     uint32_t even, odd;
-  } cases[] = {{1, 0xAAAAAAAAu, 0x55555555u},
-               {2, 0xCCCCCCCCu, 0x33333333u},
-               {0, 0xAAAAAAAAu, 0x55555555u},
-               {7, 0xAAAAAAAAu, 0x55555555u}};
+  } cases[] = {
+      {1, 0xAAAAAAAAu, 0x55555555u},
+      {2, 0xCCCCCCCCu, 0x33333333u},
+      {0, 0xAAAAAAAAu, 0x55555555u},
+      {7, 0xAAAAAAAAu, 0x55555555u},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     JTBinImage* a = JTBinImageCreate(64, 3);
     JTBinImage* b = JTBinImageCreate(64, 3);

@@ -157,6 +157,7 @@ struct Scenario {
   int tolerance;
 };
 
+// clang-format off
 const Scenario kScenarios[] = {
     {"kite.jpg", 240, 180, 1, 0, 0, 3, 14, 120},
     {"kite.jpg", 240, 180, 77, 1, 2, 3, 14, 120},
@@ -168,6 +169,7 @@ const Scenario kScenarios[] = {
     {"path.jpg", 256, 192, 3, 1, 1, 3, 12, 10},
     {"by-the-water.jpg", 240, 160, 31337, 0, 0, 2, 10, 24},
 };
+// clang-format on
 
 void PrintTo(const Scenario& s, std::ostream* os) {
   *os << s.photo << " " << s.w << "x" << s.h << " seed " << s.seed << " mode " << int{s.edgeMode}
@@ -233,7 +235,6 @@ TEST_P(Placement, SameInputsAndSeedGiveTheSameLogAndPictures) {
   JTStamperSetSeed(a.get(), in_.seed ^ 0x5A5Au);
   JTStamperComputeLog(a.get());
   EXPECT_NE(logChecksum(a.get()), first);
-
 }
 
 // The fit test's fast path (bit masks over all shifts of a one-word stamp) and the plain one
@@ -286,15 +287,19 @@ TEST(JTStamperLog, EvennessIsTestedAboveEightByEight) {
   for (int y = 0; y < ramp->h; y++)
     for (int x = 0; x < ramp->w; x++)
       JTImageRow32(ramp.get(), y)[x] = static_cast<uint32_t>(x) * 0x010101u;
+  // clang-format off
   struct Case {
     int inkW, inkH;  // cropped stamp = ink + 4, base gray stamp half of that
     int tolerance;
     bool placedAtSize0;
-  } cases[] = {{76, 13, 0, true},     // 40 x 8
-               {13, 76, 0, true},     // 8 x 40
-               {14, 14, 0, false},    // 9 x 9
-               {76, 14, 0, false},    // 40 x 9
-               {14, 14, 255, true}};  // 9 x 9, any spread allowed
+  } cases[] = {
+      {76, 13, 0, true},   // 40 x 8
+      {13, 76, 0, true},   // 8 x 40
+      {14, 14, 0, false},  // 9 x 9
+      {76, 14, 0, false},  // 40 x 9
+      {14, 14, 255, true},
+  };  // 9 x 9, any spread allowed
+  // clang-format on
   for (const Case& c : cases) {
     StamperInputs in;
     in.source = ramp.get();

@@ -93,8 +93,7 @@ StamperPtr stampsOnly(const ImageList& images, int padding = 0) {
 
 TEST(JTStamperPrep, StampsAreOrderedByWidthPlusHeight) {
   // Whole images of 100 x 50, 80 x 80 and 160 x 20; their cropped inks tell them apart.
-  ImageList images = {drawBlock(80, 30, 10), drawBlock(60, 60, 10),
-                                  drawBlock(156, 16, 2)};
+  ImageList images = {drawBlock(80, 30, 10), drawBlock(60, 60, 10), drawBlock(156, 16, 2)};
   StamperPtr sr = stampsOnly(images);
   ASSERT_EQ(sr->numStamps, 3);
   const int expected[3][2] = {{160, 20}, {64, 64}, {84, 34}};  // image 2, 1, 0

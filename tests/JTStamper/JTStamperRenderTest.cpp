@@ -81,10 +81,15 @@ TEST_F(Render, PreviewDrawsEachEntryAsItsGrayStampInTheAdjustedColour) {
   style.fgAdj.saturation = 0.5f;
   JTStamperSetStyle(sr_.get(), style);
   // Sizes in log order, as the computation writes them.
+  // clang-format off
   const uint64_t entries[] = {
-      encodeEntry(0xFF8000, 1, 0, 90, 60), encodeEntry(0x336699, 0, 7, 3, 5),
-      encodeEntry(0x00FF00, 0, 12, 150, 2), encodeEntry(0x102030, 1, 19, 190, 140),
-      encodeEntry(0xFFFFFF, 0, 19, 0, 0)};
+      encodeEntry(0xFF8000, 1, 0, 90, 60),
+      encodeEntry(0x336699, 0, 7, 3, 5),
+      encodeEntry(0x00FF00, 0, 12, 150, 2),
+      encodeEntry(0x102030, 1, 19, 190, 140),
+      encodeEntry(0xFFFFFF, 0, 19, 0, 0),
+  };
+  // clang-format on
   setLog({entries[0], entries[1], entries[2], entries[3], entries[4]});
   ImagePtr result(JTImageCreate(200, 150, JTImageTypeXRGB32));
   JTStamperRender(sr_.get(), result.get());
@@ -92,8 +97,8 @@ TEST_F(Render, PreviewDrawsEachEntryAsItsGrayStampInTheAdjustedColour) {
   for (uint64_t raw : entries) {
     const Entry e = decodeEntry(raw);
     const JTImage* g = sr_->grayStamps[e.stamp * 128 + e.size];
-    JTImageDrawValue8WithRgb(expected.get(), e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj), 0, 0,
-                             g->w, g->h);
+    JTImageDrawValue8WithRgb(expected.get(), e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj),
+                             0, 0, g->w, g->h);
   }
   EXPECT_TRUE(samePixels(result.get(), expected.get()));
 }
@@ -114,10 +119,16 @@ TEST_F(Render, FullResolutionRedrawsFromTheSourceStampsWithShrinkAndOffsets) {
   EXPECT_EQ(offX, 1.5f);
   EXPECT_EQ(offY, 0.5f);
 
+  // clang-format off
   const uint64_t entries[] = {
-      encodeEntry(0xFF8000, 1, 0, 90, 60),    encodeEntry(0x336699, 0, 7, 3, 5),
-      encodeEntry(0x00FF00, 0, 12, 150, 2),   encodeEntry(0x123456, 1, 12, 7, 9),
-      encodeEntry(0x102030, 0, 19, 181, 141), encodeEntry(0xFFFFFF, 1, 19, 0, 0)};
+      encodeEntry(0xFF8000, 1, 0, 90, 60),
+      encodeEntry(0x336699, 0, 7, 3, 5),
+      encodeEntry(0x00FF00, 0, 12, 150, 2),
+      encodeEntry(0x123456, 1, 12, 7, 9),
+      encodeEntry(0x102030, 0, 19, 181, 141),
+      encodeEntry(0xFFFFFF, 1, 19, 0, 0),
+  };
+  // clang-format on
   setLog({entries[0], entries[1], entries[2], entries[3], entries[4], entries[5]});
   ImagePtr result(JTImageCreate(400, 300, JTImageTypeXRGB32));
   JTStamperRenderFullRes(sr_.get(), result.get());
@@ -157,17 +168,25 @@ TEST_F(Render, SolidBackground) {
   for (int scale : {1, 2}) {
     ImagePtr result(JTImageCreate(200 * scale, 150 * scale, JTImageTypeXRGB32));
     JTImageSetAllPixels(result.get(), 0xFFFFFFFFu);
-    scale == 1 ? JTStamperRender(sr_.get(), result.get()) : JTStamperRenderFullRes(sr_.get(), result.get());
+    scale == 1 ? JTStamperRender(sr_.get(), result.get())
+               : JTStamperRenderFullRes(sr_.get(), result.get());
     for (int y = 30; y < result->h; y++)
       for (int x = 0; x < result->w; x++) ASSERT_EQ(JTImageRow32(result.get(), y)[x], 0x0000FF00u);
   }
 }
 
 TEST_F(Render, BlurBackgroundIsTheSourceBlurredAndAdjusted) {
+  // clang-format off
   struct Case {
     float amount;
     float brightness;
-  } cases[] = {{0.0f, 0.0f}, {0.0f, 0.2f}, {0.5f, -0.1f}, {1.0f, 0.0f}};
+  } cases[] = {
+      {0.0f, 0.0f},
+      {0.0f, 0.2f},
+      {0.5f, -0.1f},
+      {1.0f, 0.0f},
+  };
+  // clang-format on
   setLog({encodeEntry(0xFFFFFF, 1, 19, 0, 0)});
   for (const Case& c : cases) {
     JTStamperStyle style = sr_->style;
@@ -186,14 +205,16 @@ TEST_F(Render, BlurBackgroundIsTheSourceBlurredAndAdjusted) {
     JTStamperRender(sr_.get(), result.get());
     for (int y = 30; y < 150; y++)
       for (int x = 0; x < 200; x++)
-        ASSERT_EQ(JTImageRow32(result.get(), y)[x], JTImageRow32(expected.get(), y)[x]) << x << "," << y;
+        ASSERT_EQ(JTImageRow32(result.get(), y)[x], JTImageRow32(expected.get(), y)[x])
+            << x << "," << y;
     ImagePtr full(JTImageCreate(400, 300, JTImageTypeXRGB32));
     JTStamperRenderFullRes(sr_.get(), full.get());
     ImagePtr fullExpected(JTImageCreate(400, 300, JTImageTypeXRGB32));
     JTImageCopyPixelsStretchedToFit(fullExpected.get(), expected.get());
     for (int y = 30; y < 300; y++)
       for (int x = 0; x < 400; x++)
-        ASSERT_EQ(JTImageRow32(full.get(), y)[x], JTImageRow32(fullExpected.get(), y)[x]) << x << "," << y;
+        ASSERT_EQ(JTImageRow32(full.get(), y)[x], JTImageRow32(fullExpected.get(), y)[x])
+            << x << "," << y;
   }
 }
 
@@ -259,8 +280,8 @@ TEST_F(Render, StyleChangesOfColourOnlyRedrawTheSamePlacement) {
   for (uint32_t i = 0; i < count; i++) {
     const Entry e = decodeEntry(sr_->log[i]);
     const JTImage* g = sr_->grayStamps[e.stamp * 128 + e.size];
-    JTImageDrawValue8WithRgb(expected.get(), e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj), 0, 0,
-                             g->w, g->h);
+    JTImageDrawValue8WithRgb(expected.get(), e.x, e.y, g, JTImageAdjustRGB(e.colour, &style.fgAdj),
+                             0, 0, g->w, g->h);
   }
   EXPECT_TRUE(samePixels(second.get(), expected.get()));
 
@@ -290,7 +311,8 @@ TEST_F(RenderDeathTest, Checks) {
                    checkPattern("resultImg->w == stamper->srcImg->w && resultImg->h == "
                                 "stamper->srcImg->h"));
   ImagePtr gray(JTImageCreate(200, 150, JTImageTypeValue8));
-  EXPECT_DEATH(JTStamperRender(sr_.get(), gray.get()), checkPattern("resultImg->type == JTImageTypeXRGB32"));
+  EXPECT_DEATH(JTStamperRender(sr_.get(), gray.get()),
+               checkPattern("resultImg->type == JTImageTypeXRGB32"));
   EXPECT_DEATH(JTStamperRender(sr_.get(), nullptr), checkPattern("resultImg"));
   EXPECT_DEATH(JTStamperRenderFullRes(sr_.get(), wrong.get()),
                checkPattern("fullResImg->w == stamper->srcImg->w*2 && "

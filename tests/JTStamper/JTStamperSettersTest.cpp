@@ -270,7 +270,8 @@ TEST(JTStamperSettersDeathTest, Checks) {
        "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
   };
   for (const StyleCase& c : styleCases)
-    EXPECT_DEATH(JTStamperSetStyle(sr.get(), styleWith(sr.get(), c.change)), checkPattern(c.text)) << c.text;
+    EXPECT_DEATH(JTStamperSetStyle(sr.get(), styleWith(sr.get(), c.change)), checkPattern(c.text))
+        << c.text;
   JTStamperSetStyle(sr.get(), styleWith(sr.get(), [](JTStamperStyle& s) {
                       s.bgBlurAmount = 1.0f;
                       s.bgMode = JTStamperStyleBgModeBlur;
@@ -297,7 +298,6 @@ TEST(JTStamperSettersDeathTest, Checks) {
   EXPECT_DEATH(JTStamperComputeLog(sr.get()),
                "__compute_log_step \\(JTStamper/JTStamper:[0-9]+\\): " + checkPattern("0"));
   sr->edgeMode = 0;
-
 }
 
 }  // namespace

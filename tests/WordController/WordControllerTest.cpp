@@ -26,6 +26,7 @@ Value toValue(const std::vector<WordSet>& sets) {
 }
 
 TEST(WordRules, WordValidity) {
+  // clang-format off
   struct Case {
     std::string word;
     bool ok;
@@ -43,43 +44,20 @@ TEST(WordRules, WordValidity) {
       {"\va", false},
       {"a\fb", false},
       {"a\r", false},
-      {"a\xC2\x85"
-       "b",
-       false},  // U+0085
-      {"a\xC2\xA0"
-       "b",
-       false},  // no-break space (Zs)
-      {"a\xE1\x9A\x80"
-       "b",
-       false},  // U+1680 ogham space mark
-      {"a\xE2\x80\x80"
-       "b",
-       false},  // U+2000
-      {"a\xE2\x80\x8A"
-       "b",
-       false},  // U+200A hair space
-      {"a\xE2\x80\x8B"
-       "b",
-       true},  // U+200B zero width space is not a space separator
-      {"a\xE2\x80\xA8"
-       "b",
-       false},  // U+2028
-      {"a\xE2\x80\xA9"
-       "b",
-       false},  // U+2029
-      {"a\xE2\x80\xAF"
-       "b",
-       false},  // U+202F
-      {"a\xE2\x81\x9F"
-       "b",
-       false},  // U+205F
-      {"a\xE3\x80\x80"
-       "b",
-       false},  // U+3000 ideographic space
-      {"a\xFF"
-       "b",
-       false},  // not UTF-8
+      {"a\xC2\x85" "b", false},        // U+0085
+      {"a\xC2\xA0" "b", false},        // no-break space (Zs)
+      {"a\xE1\x9A\x80" "b", false},    // U+1680 ogham space mark
+      {"a\xE2\x80\x80" "b", false},    // U+2000
+      {"a\xE2\x80\x8A" "b", false},    // U+200A hair space
+      {"a\xE2\x80\x8B" "b", true},     // U+200B zero width space is not a space separator
+      {"a\xE2\x80\xA8" "b", false},    // U+2028
+      {"a\xE2\x80\xA9" "b", false},    // U+2029
+      {"a\xE2\x80\xAF" "b", false},    // U+202F
+      {"a\xE2\x81\x9F" "b", false},    // U+205F
+      {"a\xE3\x80\x80" "b", false},    // U+3000 ideographic space
+      {"a\xFF" "b", false},            // not UTF-8
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(WordController::isWordOk(c.word), c.ok) << c.word;
 }
 
@@ -109,22 +87,20 @@ TEST_F(WordSetTest, NothingStoredGivesTheBuiltInSetsAndWritesNothing) {
 }
 
 TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
+  // clang-format off
   struct Case {
     const char* what;
     Value stored;
     std::vector<WordSet> expected;
   } cases[] = {
-      {"second set holds an empty word",
-       toValue({{"one", "two"}, {"three", ""}, {"four"}}),
-       {{"one", "two"}, {"four"}}},
+      {"second set holds an empty word", toValue({{"one", "two"}, {"three", ""}, {"four"}}), {{"one", "two"}, {"four"}}},
       {"every set invalid", toValue({{"a b"}, {}, {"c\td"}}), WordController::defaultWordSets()},
       {"empty list", Value::Array{}, WordController::defaultWordSets()},
       {"not a list", Value("hello"), WordController::defaultWordSets()},
-      {"a set that is not a list", Value::Array{Value::Array{"ok"}, Value("hello")},
-       WordController::defaultWordSets()},
-      {"a word that is not a string", Value::Array{Value::Array{"ok", 3}},
-       WordController::defaultWordSets()},
+      {"a set that is not a list", Value::Array{Value::Array{"ok"}, Value("hello")}, WordController::defaultWordSets()},
+      {"a word that is not a string", Value::Array{Value::Array{"ok", 3}}, WordController::defaultWordSets()},
   };
+  // clang-format on
   for (const Case& c : cases) {
     defaults().setObject(WordController::kWordsArrayKey, c.stored);
     WordController list;
@@ -134,6 +110,7 @@ TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
 }
 
 TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
+  // clang-format off
   struct Case {
     const char* what;
     Value stored;
@@ -146,6 +123,7 @@ TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
       {"a number inside", Value::Array{"I", 1}, {"YOUR", "WORDS", "IMAGE"}},
       {"a string", Value("RULE"), {"YOUR", "WORDS", "IMAGE"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     defaults().setObject(WordController::kWordSetKey, c.stored);
     EXPECT_EQ(WordController::wordSet(), c.expected) << c.what;
@@ -189,6 +167,7 @@ TEST_F(WordSetTest, ReplacingTheList) {
 }
 
 TEST(RandomWords, SplitsAtLineFeedsOnly) {
+  // clang-format off
   struct Case {
     std::string text;
     std::vector<std::string> words;
@@ -203,6 +182,7 @@ TEST(RandomWords, SplitsAtLineFeedsOnly) {
       {"alpha\nbe\xFFta\n", {}},  // not UTF-8: read as no text at all
       {"alpha\n\xC3", {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(WordEditController::randomWordsFromText(c.text), c.words) << c.text;
   }

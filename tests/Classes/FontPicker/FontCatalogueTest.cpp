@@ -17,6 +17,7 @@ TEST(FontCatalogue, NamesOfKnownAndUnknownIds) {
     const char* user;
     const char* system;
   };
+  // clang-format off
   const Case cases[] = {
       {1, "Utility", "Utility"},
       {7, "Luckiest Guy", "Luckiest Guy"},
@@ -30,6 +31,7 @@ TEST(FontCatalogue, NamesOfKnownAndUnknownIds) {
       {-1, "UNKNOWN", "Luckiest Guy"},
       {255, "UNKNOWN", "Luckiest Guy"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fontId);
     EXPECT_EQ(FontPickerController::fontIdToUserFontName(c.fontId), c.user);

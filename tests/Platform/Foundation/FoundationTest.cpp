@@ -187,11 +187,16 @@ TEST(ValueTest, LenientAndStrictReads) {
     double d;
     bool b;
   };
+  // clang-format off
   const Case cases[] = {
-      {Value(), "", 0, 0, false},           {Value("12"), "12", 12, 12, true},
-      {Value(3.75), "3.75", 3, 3.75, true}, {Value(-2), "-2", -2, -2, true},
-      {Value(true), "1", 1, 1, true},       {Value(Value::Array{Value(1)}), "", 0, 0, false},
+      {Value(), "", 0, 0, false},
+      {Value("12"), "12", 12, 12, true},
+      {Value(3.75), "3.75", 3, 3.75, true},
+      {Value(-2), "-2", -2, -2, true},
+      {Value(true), "1", 1, 1, true},
+      {Value(Value::Array{Value(1)}), "", 0, 0, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
     EXPECT_EQ(c.v.toString(), c.s);

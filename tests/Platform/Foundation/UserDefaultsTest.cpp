@@ -1,5 +1,3 @@
-#include "Platform/Foundation/UserDefaults.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/ScratchHome.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 namespace {
 
@@ -98,6 +97,7 @@ TEST(UserDefaultsTest, DamagedFileIsReportedKeptAsideAndStartsEmpty) {
     const char* name;
     std::string contents;
   };
+  // clang-format off
   const Case cases[] = {
       {"garbage", "\x89PNG\r\n\x1a\n not settings"},
       {"empty file", ""},
@@ -106,6 +106,7 @@ TEST(UserDefaultsTest, DamagedFileIsReportedKeptAsideAndStartsEmpty) {
       {"value of unknown form", "{\"a\": {\"integer\": 1}, \"b\": 7}"},
       {"bad data block", "{\"a\": {\"data\": \"!!not base64!!\"}}"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vxtest::ScratchDir dir;

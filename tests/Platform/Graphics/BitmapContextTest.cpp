@@ -1,10 +1,10 @@
-#include "Platform/Graphics/BitmapContext.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "Platform/Graphics/BitmapContext.h"
 
 namespace {
 
@@ -19,11 +19,13 @@ TEST(BitmapContextTest, PixelLayoutsInCallerMemory) {
     Color fill;
     std::vector<uint8_t> bytes;  // of one filled pixel
   };
+  // clang-format off
   const Case cases[] = {
       {BitmapLayout::XRGB32, 4, Color::rgb(1, 0.5f, 0), {0, 128, 255}},  // B, G, R, (X)
       {BitmapLayout::ARGB32Premultiplied, 4, Color::rgb(1, 0, 0, 0.5f), {0, 0, 128, 128}},
       {BitmapLayout::Gray8, 1, Color::white(1), {255}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.layout));
     const int w = 5, h = 3, bpr = 24;

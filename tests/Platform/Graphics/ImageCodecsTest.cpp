@@ -1,5 +1,3 @@
-#include "Platform/Graphics/ImageCodecs.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/ScratchHome.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/ImageCodecs.h"
 
 namespace {
 
@@ -75,10 +74,18 @@ TEST(ImageCodecsTest, ExifOrientationBecomesTheTagWithoutTurningPixels) {
     int exif;
     ImageOrientation tag;
   };
-  const Case cases[] = {{1, ImageOrientation::Up},           {3, ImageOrientation::Down},
-                        {6, ImageOrientation::Right},        {8, ImageOrientation::Left},
-                        {2, ImageOrientation::UpMirrored},   {4, ImageOrientation::DownMirrored},
-                        {5, ImageOrientation::LeftMirrored}, {7, ImageOrientation::RightMirrored}};
+  // clang-format off
+  const Case cases[] = {
+      {1, ImageOrientation::Up},
+      {3, ImageOrientation::Down},
+      {6, ImageOrientation::Right},
+      {8, ImageOrientation::Left},
+      {2, ImageOrientation::UpMirrored},
+      {4, ImageOrientation::DownMirrored},
+      {5, ImageOrientation::LeftMirrored},
+      {7, ImageOrientation::RightMirrored},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exif);
     vx::ImageLoadResult r = vx::loadImageData(withExifOrientation(plain, c.exif));
@@ -100,6 +107,7 @@ TEST(ImageCodecsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
     const char* name;
     Bytes bytes;
   };
+  // clang-format off
   const Case cases[] = {
       {"JPEG cut at 60%", Bytes(kite.begin(), kite.begin() + kite.size() * 6 / 10)},
       {"JPEG without its last two bytes", Bytes(kite.begin(), kite.end() - 2)},
@@ -108,6 +116,7 @@ TEST(ImageCodecsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
       {"JPEG signature then noise", Bytes{0xff, 0xd8, 0xff, 0xe0, 1, 2, 3, 4, 5, 0xff, 0xd9}},
       {"empty", Bytes{}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::internal::CaptureStderr();

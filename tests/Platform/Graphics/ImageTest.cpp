@@ -1,10 +1,9 @@
-#include "Platform/Graphics/Image.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Platform/Graphics/BitmapContext.h"
+#include "Platform/Graphics/Image.h"
 
 namespace {
 
@@ -28,12 +27,14 @@ TEST(ImageTest, OrientationTable) {
     int dw, dh;
     uint32_t (*stored)(int dx, int dy);
   };
+  // clang-format off
   const Case cases[] = {
       {ImageOrientation::Up, sw, sh, [](int dx, int dy) { return at(dx, dy); }},
       {ImageOrientation::Down, sw, sh, [](int dx, int dy) { return at(sw - 1 - dx, sh - 1 - dy); }},
       {ImageOrientation::Left, sh, sw, [](int dx, int dy) { return at(sw - 1 - dy, dx); }},
       {ImageOrientation::Right, sh, sw, [](int dx, int dy) { return at(dy, sh - 1 - dx); }},
   };
+  // clang-format on
   vx::ImageRef stored = coded(sw, sh);
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.tag));

@@ -34,6 +34,7 @@ TEST(ApplicationTest, HidingAndShowingTheWindowLeaveAndReturnToTheForeground) {
 
 TEST(ApplicationTest, OpensOnlyWebAddresses) {
   test::UIHarness ui;
+  // clang-format off
   struct Case {
     const char* url;
     bool opens;
@@ -48,6 +49,7 @@ TEST(ApplicationTest, OpensOnlyWebAddresses) {
       {"", false},
       {"example.org", false},
   };
+  // clang-format on
   std::vector<std::string> expected;
   for (const Case& c : cases) {
     EXPECT_EQ(ui.app().openURL(c.url), c.opens) << c.url;

@@ -14,13 +14,19 @@ namespace {
 struct Recorder {
   std::vector<std::string> events;
   void attach(Control& c) {
+    // clang-format off
     const std::pair<ControlEvent, const char*> names[] = {
-        {ControlEvent::TouchDown, "down"},           {ControlEvent::TouchDragInside, "in"},
-        {ControlEvent::TouchDragOutside, "out"},     {ControlEvent::TouchDragExit, "exit"},
-        {ControlEvent::TouchDragEnter, "enter"},     {ControlEvent::TouchUpInside, "upInside"},
-        {ControlEvent::TouchUpOutside, "upOutside"}, {ControlEvent::TouchCancel, "cancel"},
+        {ControlEvent::TouchDown, "down"},
+        {ControlEvent::TouchDragInside, "in"},
+        {ControlEvent::TouchDragOutside, "out"},
+        {ControlEvent::TouchDragExit, "exit"},
+        {ControlEvent::TouchDragEnter, "enter"},
+        {ControlEvent::TouchUpInside, "upInside"},
+        {ControlEvent::TouchUpOutside, "upOutside"},
+        {ControlEvent::TouchCancel, "cancel"},
         {ControlEvent::ValueChanged, "value"},
     };
+    // clang-format on
     for (auto [e, name] : names)
       c.addAction(e,
                   [this, n = std::string(name)](Control*, const Event*) { events.push_back(n); });
@@ -40,13 +46,19 @@ class ControlTest : public ::testing::Test {
 };
 
 TEST_F(ControlTest, ReleaseInsideOrOutsideDecidesTheEvent) {
+  // clang-format off
   struct Case {
     Point up;
     const char* last;
   } cases[] = {
-      {{140, 120}, "upInside"},  {{100, 100}, "upInside"},  {{179.5f, 139.5f}, "upInside"},
-      {{180, 120}, "upOutside"}, {{140, 140}, "upOutside"}, {{99, 120}, "upOutside"},
+      {{140, 120}, "upInside"},
+      {{100, 100}, "upInside"},
+      {{179.5f, 139.5f}, "upInside"},
+      {{180, 120}, "upOutside"},
+      {{140, 140}, "upOutside"},
+      {{99, 120}, "upOutside"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     rec.events.clear();
     ui.touchDown({140, 120});

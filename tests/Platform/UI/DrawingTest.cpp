@@ -31,14 +31,24 @@ TEST(PainterTest, StretchingKeepsTheFixedPartsAtTheirSize) {
   Painter p(30, 30, 1);
   p.drawImageStretched(*src, {0, 0, 30, 30}, {0.5f, 0.5f, 0, 0});  // only the middle pixel
   ImageRef out = p.image();
+  // clang-format off
   struct Case {
     int x, y;
     std::uint32_t rgb;
   } cases[] = {
-      {0, 0, 0xFF0000},   {15, 0, 0x00FF00},  {29, 0, 0x0000FF},  {0, 15, 0xFFFF00},
-      {15, 15, 0xFFFFFF}, {29, 15, 0x00FFFF}, {0, 29, 0xFF00FF},  {15, 29, 0x808080},
-      {29, 29, 0x000000}, {1, 1, 0xFFFFFF},   {28, 28, 0xFFFFFF},
+      {0, 0, 0xFF0000},
+      {15, 0, 0x00FF00},
+      {29, 0, 0x0000FF},
+      {0, 15, 0xFFFF00},
+      {15, 15, 0xFFFFFF},
+      {29, 15, 0x00FFFF},
+      {0, 29, 0xFF00FF},
+      {15, 29, 0x808080},
+      {29, 29, 0x000000},
+      {1, 1, 0xFFFFFF},
+      {28, 28, 0xFFFFFF},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(at(*out, c.x, c.y), c.rgb) << c.x << "," << c.y;
 
   // Caps in points of a scale-2 image: one pixel is half a point, drawn at one pixel here.
@@ -78,6 +88,7 @@ TEST(ImageViewTest, ContentModesPlaceTheImage) {
   auto img = Image::createFilled(40, 20, 0xFFFF0000u, 2);  // 20 x 10 points
   ImageView v(Rect{0, 0, 100, 100});
   v.setImage(img);
+  // clang-format off
   struct Case {
     ContentMode mode;
     Rect rect;
@@ -89,6 +100,7 @@ TEST(ImageViewTest, ContentModesPlaceTheImage) {
       {ContentMode::Bottom, {40, 90, 20, 10}},
       {ContentMode::TopRight, {80, 0, 20, 10}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     v.setContentMode(c.mode);
     EXPECT_EQ(v.imageRect(), c.rect) << int(c.mode);
@@ -122,15 +134,21 @@ class ImageNamedTest : public ::testing::Test {
 };
 
 TEST_F(ImageNamedTest, PicksTheVariantForTheScreenScale) {
+  // clang-format off
   struct Case {
     float screen;
     const char* name;
     float scale;
     std::uint32_t rgb;
   } cases[] = {
-      {2, "dot", 2, 0x0000FF}, {2, "dot.png", 2, 0x0000FF}, {2, "one", 1, 0x00FF00},
-      {2, "two", 2, 0x00FF00}, {1, "dot", 1, 0xFF0000},     {1, "two", 2, 0x00FF00},
+      {2, "dot", 2, 0x0000FF},
+      {2, "dot.png", 2, 0x0000FF},
+      {2, "one", 1, 0x00FF00},
+      {2, "two", 2, 0x00FF00},
+      {1, "dot", 1, 0xFF0000},
+      {1, "two", 2, 0x00FF00},
   };
+  // clang-format on
   for (const Case& c : cases) {
     test::UIHarness ui(c.screen);
     ImageRef img = imageNamed(c.name);

@@ -37,14 +37,22 @@ TEST(PasteboardTest, StringsAndColoursRoundTrip) {
 }
 
 TEST(PasteboardTest, HexFormParsesOnlyItsExactShape) {
+  // clang-format off
   struct Case {
     const char* text;
     std::optional<std::uint32_t> rgb;
   } cases[] = {
-      {"#000000", 0x000000u},    {"#ffFFff", 0xFFFFFFu},   {"#12ab9C", 0x12AB9Cu},
-      {"123456", std::nullopt},  {"#12345", std::nullopt}, {"#1234567", std::nullopt},
-      {"#12345g", std::nullopt}, {"", std::nullopt},       {"# 12345", std::nullopt},
+      {"#000000", 0x000000u},
+      {"#ffFFff", 0xFFFFFFu},
+      {"#12ab9C", 0x12AB9Cu},
+      {"123456", std::nullopt},
+      {"#12345", std::nullopt},
+      {"#1234567", std::nullopt},
+      {"#12345g", std::nullopt},
+      {"", std::nullopt},
+      {"# 12345", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     auto got = Pasteboard::parseHexColor(c.text);
     ASSERT_EQ(got.has_value(), c.rgb.has_value()) << c.text;

@@ -44,6 +44,7 @@ class ScrollViewTest : public ::testing::Test {
 };
 
 TEST_F(ScrollViewTest, OffsetRangeFollowsContentSizeAndInset) {
+  // clang-format off
   struct Case {
     Size content;
     EdgeInsets inset;
@@ -53,6 +54,7 @@ TEST_F(ScrollViewTest, OffsetRangeFollowsContentSizeAndInset) {
       {{640, 960}, {10, 20, 30, 40}, {-20, -10}, {360, 510}},
       {{100, 100}, {5, 5, 5, 5}, {-5, -5}, {-5, -5}},  // smaller than the bounds: pinned
   };
+  // clang-format on
   for (const Case& c : cases) {
     scroll->setContentInset(c.inset);
     scroll->setContentSize(c.content);
@@ -80,6 +82,7 @@ TEST_F(ScrollViewTest, ZoomToASmallRectGoesToTheMaximumAroundIt) {
   scroll->setMinimumZoomScale(0.5f);
   scroll->setMaximumZoomScale(2);
   scroll->setZoomScale(0.5f);
+  // clang-format off
   struct Case {
     Point at;
     Point offset;
@@ -88,6 +91,7 @@ TEST_F(ScrollViewTest, ZoomToASmallRectGoesToTheMaximumAroundIt) {
       {{10, 10}, {0, 0}},         // near a corner: clamped
       {{630, 950}, {960, 1440}},  // the far corner
   };
+  // clang-format on
   for (const Case& c : cases) {
     scroll->zoomToRect({c.at.x, c.at.y, 1, 1}, false);
     EXPECT_EQ(scroll->zoomScale(), 2);

@@ -96,13 +96,20 @@ TEST(ViewTest, HitTestingPicksTheFrontmostInteractiveView) {
   for (auto& v : {front, hidden, off, clear, outside}) back->addSubview(v);
   root.addSubview(back);
 
+  // clang-format off
   struct Case {
     Point p;
     int tag;  // 0: the root, -1: nothing
   } cases[] = {
-      {{60, 60}, 2},   {{10, 10}, 1},   {{170, 10}, 1},  {{10, 170}, 1},
-      {{190, 190}, 6}, {{250, 250}, 0}, {{400, 10}, -1},
+      {{60, 60}, 2},
+      {{10, 10}, 1},
+      {{170, 10}, 1},
+      {{10, 170}, 1},
+      {{190, 190}, 6},
+      {{250, 250}, 0},
+      {{400, 10}, -1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     View* hit = root.hitTest(c.p, nullptr);
     if (c.tag < 0) {
