@@ -864,7 +864,11 @@ void JTStamperComputeLog(JTStamper* sr) {
   }
 }
 
-void JTStamperSetPlainFitTest(int32_t plain) { gPlainFitTest = plain != 0; }
+int32_t JTStamperUsePlainFitTestForTesting(int32_t plain) {
+  const int32_t before = gPlainFitTest ? 1 : 0;
+  gPlainFitTest = plain != 0;
+  return before;
+}
 
 int32_t JTStamperComputeLogStep(JTStamper* sr) {
   JTCheck(sr);

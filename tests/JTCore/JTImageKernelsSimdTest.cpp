@@ -69,21 +69,21 @@ class KernelSetTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!JTImageKernelsOfSet(GetParam())) GTEST_SKIP() << "kernel set not available here";
-    before_ = JTImageKernelsUseSet(JTImageKernelSetPlain);
+    before_ = JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
   }
   void TearDown() override {
-    if (before_ >= 0) JTImageKernelsUseSet(before_);
+    if (before_ >= 0) JTImageKernelsUseSetForTesting(before_);
   }
 
   // Runs op on two copies of img, once with the plain table and once with the tested one.
   template <typename Op>
   void expectSame(const JTImage* img, Op op, const std::string& what) {
     ImagePtr plain = copyOf(img), fast = copyOf(img);
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     op(plain.get());
-    JTImageKernelsUseSet(GetParam());
+    JTImageKernelsUseSetForTesting(GetParam());
     op(fast.get());
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     EXPECT_TRUE(sameBytes(plain.get(), fast.get())) << what << " on " << img->w << " x " << img->h;
   }
 
@@ -191,11 +191,11 @@ TEST_P(KernelSetTest, EdgeOperatorsMatchPlain) {
   for (Size s : kSizes) {
     const ImagePtr rgb = randomImage(s, JTImageTypeARGB32, rng);
     ImagePtr lumPlain, lumFast;
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     lumPlain.reset(JTImageCreateValue32(rgb.get()));
-    JTImageKernelsUseSet(GetParam());
+    JTImageKernelsUseSetForTesting(GetParam());
     lumFast.reset(JTImageCreateValue32(rgb.get()));
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     EXPECT_TRUE(sameBytes(lumPlain.get(), lumFast.get())) << "luminance " << s.w << " x " << s.h;
 
     // Any 32-bit word for the bulge; the neighbourhood operators see only the low 16 bits.

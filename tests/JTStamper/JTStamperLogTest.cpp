@@ -242,10 +242,10 @@ TEST_P(Placement, SameInputsAndSeedGiveTheSameLogAndPictures) {
 TEST_P(Placement, MaskedAndPlainFitTestsGiveTheSameLog) {
   StamperPtr masked = makeStamper(in_);
   JTStamperComputeLog(masked.get());
-  JTStamperSetPlainFitTest(1);
+  JTStamperUsePlainFitTestForTesting(1);
   StamperPtr plain = makeStamper(in_);
   JTStamperComputeLog(plain.get());
-  JTStamperSetPlainFitTest(0);
+  JTStamperUsePlainFitTestForTesting(0);
   ASSERT_EQ(masked->currLogIndex, plain->currLogIndex);
   EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0);
 }
@@ -267,10 +267,10 @@ TEST(JTStamperLog, MaskedAndPlainFitTestsAgreeAtBordersAndGaps) {
     in.padding = w % 4;
     StamperPtr masked = makeStamper(in);
     JTStamperComputeLog(masked.get());
-    JTStamperSetPlainFitTest(1);
+    JTStamperUsePlainFitTestForTesting(1);
     StamperPtr plain = makeStamper(in);
     JTStamperComputeLog(plain.get());
-    JTStamperSetPlainFitTest(0);
+    JTStamperUsePlainFitTestForTesting(0);
     ASSERT_EQ(masked->currLogIndex, plain->currLogIndex) << "width " << w;
     EXPECT_EQ(std::memcmp(masked->log, plain->log, plain->currLogIndex * sizeof(uint64_t)), 0)
         << "width " << w;
@@ -403,10 +403,10 @@ TEST(JTStamperLog, PinnedChecksumsOverSeededRuns) {
     words += s->currLogIndex;
     // Each run is also a sound placement, and the plain fit test agrees with it.
     EXPECT_EQ(placementViolations(s.get(), r), "") << "run " << run;
-    JTStamperSetPlainFitTest(1);
+    JTStamperUsePlainFitTestForTesting(1);
     JTStamperSetSeed(s.get(), r.seed);
     JTStamperComputeLog(s.get());
-    JTStamperSetPlainFitTest(0);
+    JTStamperUsePlainFitTestForTesting(0);
     EXPECT_EQ(logChecksum(s.get()), checksum) << "run " << run;
   }
   EXPECT_EQ(words, 3214u);
