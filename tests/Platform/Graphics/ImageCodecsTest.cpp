@@ -98,11 +98,28 @@ TEST(ImageCodecsTest, ExifOrientationBecomesTheTagWithoutTurningPixels) {
   }
 }
 
+// The first chunks of a PNG (signature, header) followed by a chunk that claims `length` bytes
+// while only a few follow.
+Bytes pngWithOversizedChunk(const Bytes& png, std::uint32_t length) {
+  Bytes out(png.begin(), png.begin() + 33);  // signature and the header chunk
+  const std::uint8_t header[8] = {std::uint8_t(length >> 24),
+                                  std::uint8_t(length >> 16),
+                                  std::uint8_t(length >> 8),
+                                  std::uint8_t(length),
+                                  't',
+                                  'E',
+                                  'X',
+                                  't'};
+  out.insert(out.end(), header, header + 8);
+  for (int i = 0; i < 64; ++i) out.push_back(std::uint8_t('a' + i % 26));
+  return out;
+}
+
 TEST(ImageCodecsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
   const Bytes kite = fileBytes(photo("kite.jpg"));
   const Bytes png = fileBytes(photo("coffee.png"));
   ASSERT_FALSE(kite.empty());
-  ASSERT_FALSE(png.empty());
+  ASSERT_GT(png.size(), 33u);
   struct Case {
     const char* name;
     Bytes bytes;
@@ -112,6 +129,8 @@ TEST(ImageCodecsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
       {"JPEG cut at 60%", Bytes(kite.begin(), kite.begin() + kite.size() * 6 / 10)},
       {"JPEG without its last two bytes", Bytes(kite.begin(), kite.end() - 2)},
       {"PNG cut in half", Bytes(png.begin(), png.begin() + png.size() / 2)},
+      {"PNG whose text chunk claims 2 GB", pngWithOversizedChunk(png, 0x7FFFFF00u)},
+      {"PNG whose text chunk claims 4 GB", pngWithOversizedChunk(png, 0xFFFFFFFFu)},
       {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}},
       {"JPEG signature then noise", Bytes{0xff, 0xd8, 0xff, 0xe0, 1, 2, 3, 4, 5, 0xff, 0xd9}},
       {"empty", Bytes{}},
@@ -133,6 +152,11 @@ TEST(ImageCodecsTest, DamagedOrForeignFilesAreRefusedWithAMessage) {
   for (int i = 0; i < 4096; ++i)
     trailed.push_back(i % 3 == 0 ? 0xff : (i % 3 == 1 ? 0xda : i & 255));
   EXPECT_TRUE(vx::loadImageData(trailed)) << vx::loadImageData(trailed).error;
+  Bytes pngTrailed = png;
+  pngTrailed.insert(pngTrailed.end(), {0, 0, 0xFF, 0xFF, 'I', 'D', 'A', 'T'});
+  EXPECT_TRUE(vx::loadImageData(pngTrailed)) << vx::loadImageData(pngTrailed).error;
+  EXPECT_NE(vx::loadImageData(pngWithOversizedChunk(png, 0x7FFFFF00u)).error.find("damaged"),
+            std::string::npos);
 
   vxtest::ScratchDir dir;
   EXPECT_FALSE(vx::loadImageFile(dir.file("missing.jpg")));
