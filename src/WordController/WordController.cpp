@@ -86,16 +86,16 @@ WordSet WordController::wordSet() {
   return fallbackWordSet();
 }
 
-void WordController::setWordSet(const WordSet& words) {
+bool WordController::setWordSet(const WordSet& words) {
   UserDefaults& defaults = UserDefaults::standard();
   defaults.setObject(kWordSetKey, toValue(words));
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
-void WordController::resetWordSetToDefault() {
+bool WordController::resetWordSetToDefault() {
   UserDefaults& defaults = UserDefaults::standard();
   defaults.removeObjectForKey(kWordSetKey);
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
 const WordSet& WordController::fallbackWordSet() {
@@ -148,16 +148,16 @@ std::vector<WordSet> WordController::__wordSets() {
   return wordSets_;
 }
 
-void WordController::__setWordSets(const std::optional<std::vector<WordSet>>& wordSets) {
+bool WordController::__setWordSets(const std::optional<std::vector<WordSet>>& wordSets) {
   wordSets_.clear();
-  if (!wordSets) return;
+  if (!wordSets) return true;
   wordSets_ = *wordSets;
   Value::Array stored;
   stored.reserve(wordSets->size());
   for (const WordSet& set : *wordSets) stored.push_back(toValue(set));
   UserDefaults& defaults = UserDefaults::standard();
   defaults.setObject(kWordsArrayKey, std::move(stored));
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
 }  // namespace vx

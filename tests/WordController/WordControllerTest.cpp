@@ -14,6 +14,7 @@ namespace vx {
 namespace {
 
 using WordSetTest = vx::testing::ScratchSettingsTest;
+using vx::testing::FullDisk;
 
 Value toValue(const std::vector<WordSet>& sets) {
   Value::Array a;
@@ -132,8 +133,8 @@ TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
 
 TEST_F(WordSetTest, PickingAndResettingTheActiveSet) {
   WordController list;
-  list.__setWordSets(std::vector<WordSet>{{"big", "cat"}});
-  WordController::setWordSet({"big", "cat"});
+  EXPECT_TRUE(list.__setWordSets(std::vector<WordSet>{{"big", "cat"}}));
+  EXPECT_TRUE(WordController::setWordSet({"big", "cat"}));
   EXPECT_EQ(WordController::wordSet(), (WordSet{"big", "cat"}));
   EXPECT_EQ(storedValue(WordController::kWordSetKey), (Value::Array{"big", "cat"}));
 
@@ -141,6 +142,24 @@ TEST_F(WordSetTest, PickingAndResettingTheActiveSet) {
   EXPECT_EQ(WordController::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
   EXPECT_TRUE(storedValue(WordController::kWordSetKey).isNull());
   EXPECT_EQ(WordController().__wordSets(), (std::vector<WordSet>{{"big", "cat"}}));
+}
+
+TEST_F(WordSetTest, WritesOnAFullDiskReportItAndKeepTheChangeForTheNextWrite) {
+  WordController list;
+  {
+    FullDisk full;
+    EXPECT_FALSE(WordController::setWordSet({"big", "cat"}));
+    EXPECT_FALSE(list.__setWordSets(std::vector<WordSet>{{"big", "cat"}}));
+  }
+  EXPECT_TRUE(storedValue(WordController::kWordSetKey).isNull());
+  EXPECT_EQ(WordController::wordSet(), (WordSet{"big", "cat"}));
+  {
+    FullDisk full;
+    EXPECT_FALSE(WordController::resetWordSetToDefault());
+  }
+  EXPECT_TRUE(WordController::setWordSet({"sun"}));
+  EXPECT_EQ(storedValue(WordController::kWordSetKey), (Value::Array{"sun"}));
+  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), toValue({{"big", "cat"}}));
 }
 
 TEST_F(WordSetTest, ReplacingTheList) {

@@ -51,7 +51,7 @@ class UserDefaults {
 
   // Stores the settings now. False (with a line on standard error) when the file could not be
   // written; the previous file is then unchanged and the changes stay pending.
-  bool synchronize();
+  [[nodiscard]] bool synchronize();
   // Why the last synchronize failed, empty after a success.
   std::string lastError() const;
 

@@ -15,6 +15,7 @@ namespace vx {
 namespace {
 
 using PresetTest = vx::testing::ScratchSettingsTest;
+using vx::testing::FullDisk;
 
 JTStamperStyle styleOf(int32_t bgMode, int32_t bgRGB, float blur, JTImageAdj fg, JTImageAdj bg) {
   JTStamperStyle s;
@@ -316,7 +317,7 @@ TEST_F(PresetTest, SavingReplacesOneEntryAndFlushes) {
   s.bgMode = JTStamperStyleBgModeBlur;
   s.fgAdj.contrast = 3.25f;
   p->setStamperStyle(s);
-  p->savePresetToDisk();
+  EXPECT_TRUE(p->savePresetToDisk());
 
   std::vector<std::string> expected = compiledIn(true);
   expected[3] = p->presetAsUrlString();
@@ -335,6 +336,26 @@ TEST_F(PresetTest, SavingReplacesOneEntryAndFlushes) {
   b->savePresetToDisk();
   EXPECT_EQ(VerbaluxPreset::presetWithIndex(7)->name(), "Blockier");
   EXPECT_EQ(VerbaluxPreset::customPresetWithIndex(7)->name(), "Custom 8");
+}
+
+TEST_F(PresetTest, SavingOnAFullDiskReportsItAndTheNextSaveStoresBoth) {
+  VerbaluxPreset::presetWithIndex(0);  // first use on this file
+  auto p = VerbaluxPreset::customPresetWithIndex(2);
+  p->setName("Kept");
+  {
+    FullDisk full;
+    EXPECT_FALSE(p->savePresetToDisk());
+  }
+  EXPECT_EQ(strings(storedValue(VerbaluxPreset::kCustomArrayKey)), compiledIn(true));
+  EXPECT_EQ(VerbaluxPreset::customPresetWithIndex(2)->name(), "Kept");  // pending in memory
+
+  auto q = VerbaluxPreset::customPresetWithIndex(4);
+  q->setName("Later");
+  EXPECT_TRUE(q->savePresetToDisk());
+  std::vector<std::string> expected = compiledIn(true);
+  expected[2] = p->presetAsUrlString();
+  expected[4] = q->presetAsUrlString();
+  EXPECT_EQ(strings(storedValue(VerbaluxPreset::kCustomArrayKey)), expected);
 }
 
 TEST_F(PresetTest, SavingIntoAnArrayReadsWouldIgnoreRebuildsIt) {
