@@ -5,6 +5,8 @@
 #include "Classes/JTImageIOS.h"
 #include "support/CheckPattern.h"
 
+using namespace vx;
+
 namespace {
 
 using vx::ImageOrientation;

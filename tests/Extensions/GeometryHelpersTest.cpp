@@ -5,6 +5,8 @@
 #include "Extensions/GeometryHelpers.h"
 #include "Platform/UI/Screen.h"
 
+using namespace vx;
+
 namespace vx {
 static std::ostream& operator<<(std::ostream& os, const Rect& r) {
   return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";

@@ -4,6 +4,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 int shadowCount(vx::View& view) {

@@ -4,6 +4,8 @@
 
 #include "Extensions/UIColor+JtExtensions.h"
 
+using namespace vx;
+
 TEST(UIColorJtExtensions, PackedFormsOfColours) {
   // clang-format off
   struct Case {

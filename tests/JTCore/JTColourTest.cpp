@@ -5,7 +5,7 @@
 #include "JTCore/JTCore.h"
 #include "JTCore/JTImage.h"
 #include "JTCoreTestUtil.h"
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 
 using namespace jtcore_test;
 

@@ -6,6 +6,8 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 int countValueChanged(ColorSelector& swatch, int* counter) {

@@ -3,6 +3,8 @@
 #include "JtGui/JtSlider.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 struct Events {

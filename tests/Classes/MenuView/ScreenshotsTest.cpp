@@ -17,6 +17,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 // The image codecs also declare an imageNamed (taking a std::string); a string_view picks the

@@ -1,5 +1,5 @@
-// Hue, saturation and brightness colour with per-component limits. No user-interface
-// dependency: implemented in the image core library.
+// Hue, saturation and brightness colour with per-component limits, beside the image core's
+// colour conversions it is built on.
 #pragma once
 
 #include <cstdint>
