@@ -200,6 +200,7 @@ TEST(JTImageCopyPixelsStretchedToFit, Value8MatchesRoundedBilinearInterpolation)
 }
 
 TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
+  // clang-format off
   struct {
     uint32_t type;
     int w, h;
@@ -213,22 +214,11 @@ TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
       {JTImageTypeValue8, 1, 3, {0, 100, 200}, 2, 3, {0, 0, 100, 100, 199, 199}},
       // A 1-pixel-wide destination takes source column 0.
       {JTImageTypeValue8, 3, 2, {7, 100, 200, 9, 100, 200}, 1, 2, {7, 9}},
-      {JTImageTypeXRGB32,
-       3,
-       1,
-       {0x00000000, 0x10203040, 0xFF806040},
-       2,
-       1,
-       {0x00000000, 0xFE7F5F40}},
+      {JTImageTypeXRGB32, 3, 1, {0x00000000, 0x10203040, 0xFF806040}, 2, 1, {0x00000000, 0xFE7F5F40}},
       // Equal XRGB32 sizes copy the block, top bytes included.
-      {JTImageTypeXRGB32,
-       2,
-       2,
-       {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF},
-       2,
-       2,
-       {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF}},
+      {JTImageTypeXRGB32, 2, 2, {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF}, 2, 2, {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr src = makeImage(c.w, c.h, c.type, c.src);
     // Row padding of a Value8 source is never read as pixels.

@@ -47,19 +47,18 @@ uint32_t referenceFilter6(auto at, int x, int y) {
 }
 
 TEST(JTImageOpGradientsValue32, KnownImages) {
+  // clang-format off
   struct {
     int w, h;
     std::vector<uint32_t> in, out;
   } cases[] = {
       // A vertical step shows on the two columns beside it.
-      {6,
-       3,
-       {0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535},
-       {0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0}},
+      {6, 3, {0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535}, {0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0}},
       {3, 2, std::vector<uint32_t>(6, 1234), std::vector<uint32_t>(6, 0)},
       // Clamped neighbours: the border sees the middle pixel once, the middle sees nothing.
       {3, 3, {0, 0, 0, 0, 4000, 0, 0, 0, 0}, {1000, 1000, 1000, 1000, 0, 1000, 1000, 1000, 1000}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr img = makeImage(c.w, c.h, JTImageTypeValue32, c.in);
     JTImageOpGradientsValue32(img.get());

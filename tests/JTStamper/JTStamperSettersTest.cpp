@@ -79,72 +79,60 @@ JTStamperStyle styleWith(const JTStamper* sr, const std::function<void(JTStamper
   return s;
 }
 
+// The calls of the table below, each given the stamper, another source and other words.
+void otherSource(JTStamper* sr, JTImage* other, ImageList&) { JTStamperSetSourceImage(sr, other); }
+void heldSource(JTStamper* sr, JTImage*, ImageList&) { JTStamperSetSourceImage(sr, sr->srcImg); }
+void newThreshold(JTStamper* sr, JTImage*, ImageList&) { JTStamperSetEdgeThreshold(sr, 1500); }
+void sameThreshold(JTStamper* sr, JTImage*, ImageList&) {
+  JTStamperSetEdgeThreshold(sr, sr->edgeThreshold);
+}
+void otherWords(JTStamper* sr, JTImage*, ImageList& words) {
+  JTStamperSetStampImages(sr, words.data(), words.size());
+}
+void sameEdgeMode(JTStamper* sr, JTImage*, ImageList&) { JTStamperSetEdgeMode(sr, sr->edgeMode); }
+void sameSeed(JTStamper* sr, JTImage*, ImageList&) { JTStamperSetSeed(sr, sr->seed); }
+void newTolerance(JTStamper* sr, JTImage*, ImageList&) { JTStamperSetGrayDiffTolerance(sr, 60); }
+void sameTolerance(JTStamper* sr, JTImage*, ImageList&) {
+  JTStamperSetGrayDiffTolerance(sr, sr->grayDiffTolerance);
+}
+template <void (*Change)(JTStamperStyle&)>
+void style(JTStamper* sr, JTImage*, ImageList&) {
+  JTStamperSetStyle(sr, styleWith(sr, Change));
+}
+void morePadding(JTStamperStyle& s) { s.stampsPadding += 1; }
+void morePaddingAndBlur(JTStamperStyle& s) {
+  s.stampsPadding += 1;
+  s.bgMode = JTStamperStyleBgModeBlur;
+}
+void blurBackground(JTStamperStyle& s) { s.bgMode = JTStamperStyleBgModeBlur; }
+void colourAndContrast(JTStamperStyle& s) {
+  s.bgRGB = 0x00FF00;
+  s.fgAdj.contrast = 2.0f;
+}
+void solidModeAdjustment(JTStamperStyle& s) {
+  s.bgAdj.saturation = 0.0f;
+  s.bgBlurAmount = 0.7f;
+}
+
+// clang-format off
 const SetterCase kSetterCases[] = {
-    {"another source",
-     [](JTStamper* sr, JTImage* other, auto&) { JTStamperSetSourceImage(sr, other); }, true,
-     kRebuilt, kRebuilt, kRebuilt, kKept, kKept, true},
-    {"the held source",
-     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetSourceImage(sr, sr->srcImg); }, false, kKept,
-     kKept, kRebuilt, kKept, kKept, true},
-    {"new edge threshold",
-     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeThreshold(sr, 1500); }, false, kKept,
-     kKept, kRebuilt, kKept, kKept, true},
-    {"same edge threshold",
-     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeThreshold(sr, sr->edgeThreshold); },
-     false, kKept, kKept, kKept, kKept, kKept, false},
-    {"new stamp images",
-     [](JTStamper* sr, JTImage*, ImageList& words) {
-       JTStamperSetStampImages(sr, words.data(), static_cast<int32_t>(words.size()));
-     },
-     false, kKept, kKept, kKept, kRebuilt, kRebuilt, true},
-    {"padding",
-     [](JTStamper* sr, JTImage*, auto&) {
-       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) { s.stampsPadding += 1; }));
-     },
-     false, kKept, kKept, kKept, kKept, kRebuilt, true},
-    {"padding and blur background",
-     [](JTStamper* sr, JTImage*, auto&) {
-       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
-                           s.stampsPadding += 1;
-                           s.bgMode = JTStamperStyleBgModeBlur;
-                         }));
-     },
-     false, kKept, kRedrawn, kKept, kKept, kRebuilt, true},
-    {"switch to blur background",
-     [](JTStamper* sr, JTImage*, auto&) {
-       JTStamperSetStyle(
-           sr, styleWith(sr, [](JTStamperStyle& s) { s.bgMode = JTStamperStyleBgModeBlur; }));
-     },
-     false, kKept, kRedrawn, kKept, kKept, kKept, false},
-    {"background colour and word adjustment",
-     [](JTStamper* sr, JTImage*, auto&) {
-       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
-                           s.bgRGB = 0x00FF00;
-                           s.fgAdj.contrast = 2.0f;
-                         }));
-     },
-     false, kKept, kKept, kKept, kKept, kKept, false},
-    {"background adjustment in solid mode",
-     [](JTStamper* sr, JTImage*, auto&) {
-       JTStamperSetStyle(sr, styleWith(sr, [](JTStamperStyle& s) {
-                           s.bgAdj.saturation = 0.0f;
-                           s.bgBlurAmount = 0.7f;
-                         }));
-     },
-     false, kKept, kKept, kKept, kKept, kKept, false},
-    {"same edge mode",
-     [](JTStamper* sr, JTImage*, auto&) { JTStamperSetEdgeMode(sr, sr->edgeMode); }, false, kKept,
-     kKept, kKept, kKept, kKept, true},
-    {"same seed", [](JTStamper* sr, JTImage*, auto&) { JTStamperSetSeed(sr, sr->seed); }, false,
-     kKept, kKept, kKept, kKept, kKept, true},
-    {"new tolerance", [](JTStamper* sr, JTImage*, auto&) { JTStamperSetGrayDiffTolerance(sr, 60); },
-     false, kKept, kKept, kKept, kKept, kKept, true},
-    {"same tolerance",
-     [](JTStamper* sr, JTImage*, auto&) {
-       JTStamperSetGrayDiffTolerance(sr, sr->grayDiffTolerance);
-     },
-     false, kKept, kKept, kKept, kKept, kKept, false},
+    // name                                     op                          source  intImg    bgBuf     edges     gray      bin       restart
+    {"another source",                          otherSource,                true,   kRebuilt, kRebuilt, kRebuilt, kKept,    kKept,    true},
+    {"the held source",                         heldSource,                 false,  kKept,    kKept,    kRebuilt, kKept,    kKept,    true},
+    {"new edge threshold",                      newThreshold,               false,  kKept,    kKept,    kRebuilt, kKept,    kKept,    true},
+    {"same edge threshold",                     sameThreshold,              false,  kKept,    kKept,    kKept,    kKept,    kKept,    false},
+    {"new stamp images",                        otherWords,                 false,  kKept,    kKept,    kKept,    kRebuilt, kRebuilt, true},
+    {"padding",                                 style<morePadding>,         false,  kKept,    kKept,    kKept,    kKept,    kRebuilt, true},
+    {"padding and blur background",             style<morePaddingAndBlur>,  false,  kKept,    kRedrawn, kKept,    kKept,    kRebuilt, true},
+    {"switch to blur background",               style<blurBackground>,      false,  kKept,    kRedrawn, kKept,    kKept,    kKept,    false},
+    {"background colour and word adjustment",   style<colourAndContrast>,   false,  kKept,    kKept,    kKept,    kKept,    kKept,    false},
+    {"background adjustment in solid mode",     style<solidModeAdjustment>, false,  kKept,    kKept,    kKept,    kKept,    kKept,    false},
+    {"same edge mode",                          sameEdgeMode,               false,  kKept,    kKept,    kKept,    kKept,    kKept,    true},
+    {"same seed",                               sameSeed,                   false,  kKept,    kKept,    kKept,    kKept,    kKept,    true},
+    {"new tolerance",                           newTolerance,               false,  kKept,    kKept,    kKept,    kKept,    kKept,    true},
+    {"same tolerance",                          sameTolerance,              false,  kKept,    kKept,    kKept,    kKept,    kKept,    false},
 };
+// clang-format on
 
 TEST(JTStamperSetters, WhatEachSetterRebuildsAndWhenItRestarts) {
   ImagePtr source(photoScaledTo("path.jpg", 200, 150));
@@ -248,27 +236,21 @@ TEST(JTStamperSettersDeathTest, Checks) {
   EXPECT_DEATH(JTStamperSetEdgeMode(sr.get(), 3),
                checkPattern("edgeMode == 0 || edgeMode == 1 || edgeMode == 2"));
 
+  // clang-format off
   struct StyleCase {
     std::function<void(JTStamperStyle&)> change;
     const char* text;
   } styleCases[] = {
-      {[](JTStamperStyle& s) { s.stampsPadding = 201; },
-       "newStyle.stampsPadding >= 0 && newStyle.stampsPadding <= 200"},
-      {[](JTStamperStyle& s) { s.stampsPadding = -1; },
-       "newStyle.stampsPadding >= 0 && newStyle.stampsPadding <= 200"},
-      {[](JTStamperStyle& s) { s.bgMode = 2; },
-       "newStyle.bgMode == JTStamperStyleBgModeRGB || newStyle.bgMode == JTStamperStyleBgModeBlur"},
-      {[](JTStamperStyle& s) { s.bgRGB = 0x1000000; },
-       "newStyle.bgRGB >= 0 && newStyle.bgRGB <= 0xFFFFFF"},
-      {[](JTStamperStyle& s) { s.bgRGB = -1; },
-       "newStyle.bgRGB >= 0 && newStyle.bgRGB <= 0xFFFFFF"},
-      {[](JTStamperStyle& s) { s.bgBlurAmount = std::nextafter(1.0f, 2.0f); },
-       "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
-      {[](JTStamperStyle& s) { s.bgBlurAmount = -0.0001f; },
-       "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
-      {[](JTStamperStyle& s) { s.bgBlurAmount = std::numeric_limits<float>::quiet_NaN(); },
-       "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
+      {[](JTStamperStyle& s) { s.stampsPadding = 201; },                    "newStyle.stampsPadding >= 0 && newStyle.stampsPadding <= 200"},
+      {[](JTStamperStyle& s) { s.stampsPadding = -1; },                     "newStyle.stampsPadding >= 0 && newStyle.stampsPadding <= 200"},
+      {[](JTStamperStyle& s) { s.bgMode = 2; },                             "newStyle.bgMode == JTStamperStyleBgModeRGB || newStyle.bgMode == JTStamperStyleBgModeBlur"},
+      {[](JTStamperStyle& s) { s.bgRGB = 0x1000000; },                      "newStyle.bgRGB >= 0 && newStyle.bgRGB <= 0xFFFFFF"},
+      {[](JTStamperStyle& s) { s.bgRGB = -1; },                             "newStyle.bgRGB >= 0 && newStyle.bgRGB <= 0xFFFFFF"},
+      {[](JTStamperStyle& s) { s.bgBlurAmount = std::nextafter(1.0f, 2.0f); }, "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
+      {[](JTStamperStyle& s) { s.bgBlurAmount = -0.0001f; },                "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
+      {[](JTStamperStyle& s) { s.bgBlurAmount = std::numeric_limits<float>::quiet_NaN(); }, "newStyle.bgBlurAmount >= 0.0f && newStyle.bgBlurAmount <= 1.0f"},
   };
+  // clang-format on
   for (const StyleCase& c : styleCases)
     EXPECT_DEATH(JTStamperSetStyle(sr.get(), styleWith(sr.get(), c.change)), checkPattern(c.text))
         << c.text;
