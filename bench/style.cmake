@@ -2,5 +2,5 @@
 # render's part), and one colour picker slider step with its frame.
 if(TARGET vx_style AND TARGET vx_main)
   vx_bench(style_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/style/StyleBench.cpp
-           LIBS vx_style vx_main)
+           LIBS vx_style vx_main vx_ui_testsupport)
 endif()

@@ -15,6 +15,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
+namespace vx {
+
 class JtSlider : public vx::Control {
  public:
   JtSlider();
@@ -76,3 +78,5 @@ class JtSlider : public vx::Control {
   std::shared_ptr<vx::Label> valueLabel_;
   vx::Point iconOffset_, labelOffset_;
 };
+
+}  // namespace vx

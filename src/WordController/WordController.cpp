@@ -7,6 +7,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/SettingsSaving.h"
 #include "WordController/WordEditController.h"
 
 namespace vx {
@@ -170,7 +171,7 @@ void WordController::deleteSet(TableView* tableView, IndexPath indexPath) {
     // Never an empty list on screen: the defaults come back (stored with the next change).
     UserDefaults& settings = UserDefaults::standard();
     settings.removeObjectForKey(kWordsArrayKey);
-    settings.synchronize();
+    synchronizeOrTellUser(settings);
     __setWordSets(std::nullopt);
     std::vector<IndexPath> rows;
     for (int r = 0; r < int(loadedWordSets().size()); ++r) rows.push_back({kSetsSection, r});

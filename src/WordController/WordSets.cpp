@@ -86,16 +86,16 @@ WordSet WordSets::wordSet() {
   return fallbackWordSet();
 }
 
-void WordSets::setWordSet(const WordSet& words) {
+bool WordSets::setWordSet(const WordSet& words) {
   UserDefaults& defaults = UserDefaults::standard();
   defaults.setObject(kWordSetKey, toValue(words));
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
-void WordSets::resetWordSetToDefault() {
+bool WordSets::resetWordSetToDefault() {
   UserDefaults& defaults = UserDefaults::standard();
   defaults.removeObjectForKey(kWordSetKey);
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
 const WordSet& WordSets::fallbackWordSet() {
@@ -150,16 +150,16 @@ const std::vector<WordSet>& WordSets::loadedWordSets() {
   return wordSets_;
 }
 
-void WordSets::__setWordSets(const std::optional<std::vector<WordSet>>& wordSets) {
+bool WordSets::__setWordSets(const std::optional<std::vector<WordSet>>& wordSets) {
   wordSets_.clear();
-  if (!wordSets) return;
+  if (!wordSets) return true;
   wordSets_ = *wordSets;
   Value::Array stored;
   stored.reserve(wordSets->size());
   for (const WordSet& set : *wordSets) stored.push_back(toValue(set));
   UserDefaults& defaults = UserDefaults::standard();
   defaults.setObject(kWordsArrayKey, std::move(stored));
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
 }  // namespace vx

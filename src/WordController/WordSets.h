@@ -39,9 +39,11 @@ class WordSets {
   // The active word set, never empty: the stored one when valid, else "YOUR", "WORDS", "IMAGE".
   static WordSet wordSet();
   // Stores the set the user picked as the active word set (flushed at once).
-  static void setWordSet(const WordSet& words);
+  // These writers return false when the settings file could not be written; the change is kept
+  // in memory and goes to disk with the next successful write.
+  static bool setWordSet(const WordSet& words);
   // Forgets the stored active set, so that wordSet yields the fallback set.
-  static void resetWordSetToDefault();
+  static bool resetWordSetToDefault();
 
   static const WordSet& fallbackWordSet();
   static const std::vector<WordSet>& defaultWordSets();
@@ -57,7 +59,7 @@ class WordSets {
   const std::vector<WordSet>& loadedWordSets();
   // Replaces the in-memory list. With a list, it is also stored (an empty list as an empty list);
   // without, nothing is written and the next __wordSets reads the settings again.
-  void __setWordSets(const std::optional<std::vector<WordSet>>& wordSets);
+  bool __setWordSets(const std::optional<std::vector<WordSet>>& wordSets);
 
  private:
   std::vector<WordSet> wordSets_;

@@ -14,6 +14,7 @@ namespace vx {
 namespace {
 
 using WordSetTest = vx::testing::ScratchSettingsTest;
+using vx::testing::FullDisk;
 
 Value toValue(const std::vector<WordSet>& sets) {
   Value::Array a;
@@ -26,6 +27,7 @@ Value toValue(const std::vector<WordSet>& sets) {
 }
 
 TEST(WordRules, WordValidity) {
+  // clang-format off
   struct Case {
     std::string word;
     bool ok;
@@ -43,43 +45,20 @@ TEST(WordRules, WordValidity) {
       {"\va", false},
       {"a\fb", false},
       {"a\r", false},
-      {"a\xC2\x85"
-       "b",
-       false},  // U+0085
-      {"a\xC2\xA0"
-       "b",
-       false},  // no-break space (Zs)
-      {"a\xE1\x9A\x80"
-       "b",
-       false},  // U+1680 ogham space mark
-      {"a\xE2\x80\x80"
-       "b",
-       false},  // U+2000
-      {"a\xE2\x80\x8A"
-       "b",
-       false},  // U+200A hair space
-      {"a\xE2\x80\x8B"
-       "b",
-       true},  // U+200B zero width space is not a space separator
-      {"a\xE2\x80\xA8"
-       "b",
-       false},  // U+2028
-      {"a\xE2\x80\xA9"
-       "b",
-       false},  // U+2029
-      {"a\xE2\x80\xAF"
-       "b",
-       false},  // U+202F
-      {"a\xE2\x81\x9F"
-       "b",
-       false},  // U+205F
-      {"a\xE3\x80\x80"
-       "b",
-       false},  // U+3000 ideographic space
-      {"a\xFF"
-       "b",
-       false},  // not UTF-8
+      {"a\xC2\x85" "b", false},        // U+0085
+      {"a\xC2\xA0" "b", false},        // no-break space (Zs)
+      {"a\xE1\x9A\x80" "b", false},    // U+1680 ogham space mark
+      {"a\xE2\x80\x80" "b", false},    // U+2000
+      {"a\xE2\x80\x8A" "b", false},    // U+200A hair space
+      {"a\xE2\x80\x8B" "b", true},     // U+200B zero width space is not a space separator
+      {"a\xE2\x80\xA8" "b", false},    // U+2028
+      {"a\xE2\x80\xA9" "b", false},    // U+2029
+      {"a\xE2\x80\xAF" "b", false},    // U+202F
+      {"a\xE2\x81\x9F" "b", false},    // U+205F
+      {"a\xE3\x80\x80" "b", false},    // U+3000 ideographic space
+      {"a\xFF" "b", false},            // not UTF-8
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(WordSets::isWordOk(c.word), c.ok) << c.word;
 }
 
@@ -109,22 +88,20 @@ TEST_F(WordSetTest, NothingStoredGivesTheBuiltInSetsAndWritesNothing) {
 }
 
 TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
+  // clang-format off
   struct Case {
     const char* what;
     Value stored;
     std::vector<WordSet> expected;
   } cases[] = {
-      {"second set holds an empty word",
-       toValue({{"one", "two"}, {"three", ""}, {"four"}}),
-       {{"one", "two"}, {"four"}}},
+      {"second set holds an empty word", toValue({{"one", "two"}, {"three", ""}, {"four"}}), {{"one", "two"}, {"four"}}},
       {"every set invalid", toValue({{"a b"}, {}, {"c\td"}}), WordSets::defaultWordSets()},
       {"empty list", Value::Array{}, WordSets::defaultWordSets()},
       {"not a list", Value("hello"), WordSets::defaultWordSets()},
-      {"a set that is not a list", Value::Array{Value::Array{"ok"}, Value("hello")},
-       WordSets::defaultWordSets()},
-      {"a word that is not a string", Value::Array{Value::Array{"ok", 3}},
-       WordSets::defaultWordSets()},
+      {"a set that is not a list", Value::Array{Value::Array{"ok"}, Value("hello")}, WordSets::defaultWordSets()},
+      {"a word that is not a string", Value::Array{Value::Array{"ok", 3}}, WordSets::defaultWordSets()},
   };
+  // clang-format on
   for (const Case& c : cases) {
     defaults().setObject(WordSets::kWordsArrayKey, c.stored);
     WordSets list;
@@ -134,6 +111,7 @@ TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
 }
 
 TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
+  // clang-format off
   struct Case {
     const char* what;
     Value stored;
@@ -146,6 +124,7 @@ TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
       {"a number inside", Value::Array{"I", 1}, {"YOUR", "WORDS", "IMAGE"}},
       {"a string", Value("RULE"), {"YOUR", "WORDS", "IMAGE"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     defaults().setObject(WordSets::kWordSetKey, c.stored);
     EXPECT_EQ(WordSets::wordSet(), c.expected) << c.what;
@@ -154,8 +133,8 @@ TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
 
 TEST_F(WordSetTest, PickingAndResettingTheActiveSet) {
   WordSets list;
-  list.__setWordSets(std::vector<WordSet>{{"big", "cat"}});
-  WordSets::setWordSet({"big", "cat"});
+  EXPECT_TRUE(list.__setWordSets(std::vector<WordSet>{{"big", "cat"}}));
+  EXPECT_TRUE(WordSets::setWordSet({"big", "cat"}));
   EXPECT_EQ(WordSets::wordSet(), (WordSet{"big", "cat"}));
   EXPECT_EQ(storedValue(WordSets::kWordSetKey), (Value::Array{"big", "cat"}));
 
@@ -163,6 +142,24 @@ TEST_F(WordSetTest, PickingAndResettingTheActiveSet) {
   EXPECT_EQ(WordSets::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
   EXPECT_TRUE(storedValue(WordSets::kWordSetKey).isNull());
   EXPECT_EQ(WordSets().__wordSets(), (std::vector<WordSet>{{"big", "cat"}}));
+}
+
+TEST_F(WordSetTest, WritesOnAFullDiskReportItAndKeepTheChangeForTheNextWrite) {
+  WordSets list;
+  {
+    FullDisk full;
+    EXPECT_FALSE(WordSets::setWordSet({"big", "cat"}));
+    EXPECT_FALSE(list.__setWordSets(std::vector<WordSet>{{"big", "cat"}}));
+  }
+  EXPECT_TRUE(storedValue(WordSets::kWordSetKey).isNull());
+  EXPECT_EQ(WordSets::wordSet(), (WordSet{"big", "cat"}));
+  {
+    FullDisk full;
+    EXPECT_FALSE(WordSets::resetWordSetToDefault());
+  }
+  EXPECT_TRUE(WordSets::setWordSet({"sun"}));
+  EXPECT_EQ(storedValue(WordSets::kWordSetKey), (Value::Array{"sun"}));
+  EXPECT_EQ(storedValue(WordSets::kWordsArrayKey), toValue({{"big", "cat"}}));
 }
 
 TEST_F(WordSetTest, ReplacingTheList) {
@@ -189,6 +186,7 @@ TEST_F(WordSetTest, ReplacingTheList) {
 }
 
 TEST(RandomWords, SplitsAtLineFeedsOnly) {
+  // clang-format off
   struct Case {
     std::string text;
     std::vector<std::string> words;
@@ -203,6 +201,7 @@ TEST(RandomWords, SplitsAtLineFeedsOnly) {
       {"alpha\nbe\xFFta\n", {}},  // not UTF-8: read as no text at all
       {"alpha\n\xC3", {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(RandomWords::randomWordsFromText(c.text), c.words) << c.text;
   }

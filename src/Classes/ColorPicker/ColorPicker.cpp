@@ -7,6 +7,9 @@
 #include "JtGui/JtGui.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageNamed.h"
+#include "Platform/UI/SettingsSaving.h"
+
+namespace vx {
 
 namespace {
 
@@ -96,7 +99,7 @@ void ColorPicker::setActiveTab(JtButton* tab) {
   const bool rgb = tab == tabRgb_.get();
   showTab(rgb);
   defaults().setObject(kActiveTabKey, vx::Value(rgb ? 1 : 0));
-  defaults().synchronize();
+  vx::synchronizeOrTellUser(defaults());
 }
 
 void ColorPicker::showTab(bool rgb) {
@@ -153,12 +156,12 @@ void ColorPicker::onColorSlotChangedColor(ColorSelector* /*slot*/) {
   vx::Value::Array colors;
   for (const auto& s : colorSlots_) colors.push_back(vx::ColorPickerStoreValue(s->colorHsb()));
   defaults().setObject(kColorSlotsKey, std::move(colors));
-  defaults().synchronize();
+  vx::synchronizeOrTellUser(defaults());
 }
 
 void ColorPicker::currentColorChanged(ColorSelector* swatch) {
   defaults().setObject(kCurrentColorKey, vx::ColorPickerStoreValue(swatch->colorHsb()));
-  defaults().synchronize();
+  vx::synchronizeOrTellUser(defaults());
   updateSlidersFromCurrentColor();
   if (delegate_) delegate_->didChangeColor(this, swatch->colorHsb(), dragging_);
 }
@@ -194,3 +197,5 @@ void ColorPicker::updateSlidersFromCurrentColor() {
   JTImageRelease(img);
   listenToSliders(true);
 }
+
+}  // namespace vx

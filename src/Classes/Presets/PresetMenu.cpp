@@ -9,6 +9,9 @@
 #include "Platform/UI/ImageNamed.h"
 #include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/SettingsSaving.h"
+
+namespace vx {
 
 namespace {
 
@@ -152,7 +155,7 @@ void PresetMenu::writeSelection(int index, bool custom) {
   vx::UserDefaults& defaults = vx::UserDefaults::standard();
   defaults.setObject(vx::kPresetMenuActiveTabKey, vx::Value(std::int64_t{custom ? 1 : 0}));
   defaults.setObject(vx::kPresetMenuCurrentIndexKey, vx::Value(std::int64_t{index}));
-  defaults.synchronize();
+  vx::synchronizeOrTellUser(defaults);
 }
 
 void PresetMenu::writeBackCurrentPreset() {
@@ -243,3 +246,5 @@ void PresetMenu::paste() {
   // Pasting a style into another slot shows it at once, as a tap on the slot would.
   onPresetButton(customPresetButtons_[index].get());
 }
+
+}  // namespace vx
