@@ -243,6 +243,8 @@ bool writeNewFileAtomically(const std::string& path, const void* data, std::size
     setError(error, "Could not create a temporary file beside " + path, errno);
     return false;
   }
+  // The staging file's private mode would otherwise pass to the new file.
+  ::fchmod(fd, modeFor(path, dir));
   ::close(fd);
   std::string why;
   if (!writeFileAtomically(staging, data, size, &why)) {

@@ -65,6 +65,10 @@ TEST_F(PhotoLibrary, SavesInOneSecondGetNamesOfTheirOwn) {
   EXPECT_EQ(entries(), expected);
   EXPECT_EQ(contents("Verbalux 2026-12-18 17.40.12.jpg"), "first");
   EXPECT_EQ(contents("Verbalux 2026-12-18 17.40.12 (3).jpg"), "third");
+  // A saved picture is readable like any other in the pictures folder, not private.
+  EXPECT_EQ(fs::status(a.path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(PhotoLibrary, AnExistingFileIsNeverTouched) {
