@@ -1,8 +1,11 @@
 #include "Platform/UI/UITestSupport.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -197,6 +200,39 @@ void UIHarness::pressKey(Key key) {
   }
   QKeyEvent e(QEvent::KeyPress, code, mods);
   QCoreApplication::sendEvent(qw, &e);
+}
+
+bool UIHarness::pressKeys(const std::string& keys) {
+  QWindow* qw = window_->backend().qwindow();
+  QKeySequence seq =
+      QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+  if (!qw || seq.count() != 1) return false;
+  QKeyCombination combo = seq[0];
+  QString text;
+  if (!(combo.keyboardModifiers() & ~Qt::ShiftModifier) && combo.key() < Qt::Key_Escape)
+    text = QChar(combo.key());
+  QKeyEvent press(QEvent::KeyPress, combo.key(), combo.keyboardModifiers(), text);
+  QCoreApplication::sendEvent(qw, &press);
+  QKeyEvent release(QEvent::KeyRelease, combo.key(), combo.keyboardModifiers(), text);
+  QCoreApplication::sendEvent(qw, &release);
+  return press.isAccepted();
+}
+
+bool UIHarness::dropFiles(const std::vector<std::string>& paths, Point p) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return false;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths)
+    urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+  data.setUrls(urls);
+  QPointF local = toQt(*window_, p);
+  QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(qw, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(qw, &drop);
+  return drop.isAccepted();
 }
 
 void UIHarness::hideWindow() { window_->backend().hide(); }

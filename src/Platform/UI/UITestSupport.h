@@ -71,6 +71,12 @@ class UIHarness {
   enum class Key { Backspace, Delete, Left, Right, Home, End, Return, Paste, Copy };
   void typeText(const std::string& text);
   void pressKey(Key key);
+  // One key combination in Qt's portable text ("Ctrl+O", "Esc", "Shift+Tab"), pressed and
+  // released; true when the window used the press.
+  bool pressKeys(const std::string& keys);
+  // Drags `paths` (local files) onto the window at `p` and drops them; true when the window
+  // took the drop.
+  bool dropFiles(const std::vector<std::string>& paths, Point p = {160, 240});
   // Hides (minimises) and shows the window again.
   void hideWindow();
   void showWindow();

@@ -1,7 +1,9 @@
 #include "Platform/UI/WindowBackend.h"
 
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -10,10 +12,13 @@
 #include <cmath>
 #include <vector>
 
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Control.h"
 #include "Platform/UI/PainterImpl.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
 namespace vx {
@@ -22,6 +27,23 @@ namespace {
 std::vector<WindowBackend*>& backends() {
   static auto* all = new std::vector<WindowBackend*>;  // views may die during exit
   return *all;
+}
+
+// The local files of a drag, or none when it carries anything else.
+std::vector<std::string> localFiles(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  return paths;
+}
+
+// The screen presented last over `window`'s root screen, or nullptr.
+ViewController* topModalScreen(Window& window) {
+  ViewController* top = nullptr;
+  for (ViewController* c = window.rootViewController(); c && c->modalViewController();)
+    c = top = c->modalViewController();
+  return top;
 }
 
 }  // namespace
@@ -98,6 +120,26 @@ bool ScreenWindow::event(QEvent* e) {
     case QEvent::KeyPress:
       if (owner_->keyPressed(*static_cast<QKeyEvent*>(e))) return true;
       break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(e);
+      bool ok = Application::exists() && Application::shared().acceptsFileDrops() &&
+                !localFiles(drag->mimeData()).empty();
+      if (ok)
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(e);
+      std::vector<std::string> paths = localFiles(drop->mimeData());
+      if (Application::exists() && Application::shared().dropFiles(paths))
+        drop->acceptProposedAction();
+      else
+        drop->ignore();
+      return true;
+    }
     case QEvent::Hide:
       owner_->visibilityChanged(false);
       break;
@@ -201,7 +243,35 @@ QImage WindowBackend::render() {
 }
 
 bool WindowBackend::keyPressed(const QKeyEvent& e) {
-  if (Application::exists() && Application::shared().isIgnoringInteractionEvents()) return false;
+  if (!Application::exists()) return false;
+  Application& app = Application::shared();
+  // Busy: every key is swallowed, none reaches Qt's own handling either.
+  if (app.isIgnoringInteractionEvents()) return true;
+  if (typeIntoField(e)) return true;
+  if (e.key() == Qt::Key_Escape && e.modifiers() == Qt::NoModifier && escapeModal()) return true;
+  QKeyCombination combo(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key()));
+  return app.performShortcut(
+      QKeySequence(combo).toString(QKeySequence::PortableText).toStdString());
+}
+
+bool WindowBackend::escapeModal() {
+  std::vector<AlertView*> alerts = AlertView::visibleAlerts();
+  if (!alerts.empty()) {
+    AlertView* alert = alerts.back();
+    int index = alert->cancelButtonIndex();
+    if (index < 0 && alert->numberOfButtons() == 1) index = 0;
+    // An alert without a way out (progress, or a real choice) keeps Esc from the screen below.
+    if (Control* button = alert->buttonAtIndex(index))
+      button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    return true;
+  }
+  ViewController* modal = topModalScreen(*window_);
+  if (!modal) return false;
+  modal->dismissModalViewControllerAnimated(true);
+  return true;
+}
+
+bool WindowBackend::typeIntoField(const QKeyEvent& e) {
   auto* field = dynamic_cast<TextField*>(View::currentFirstResponder());
   if (!field || field->window() != window_) return false;
   bool ctrl = e.modifiers() & Qt::ControlModifier;

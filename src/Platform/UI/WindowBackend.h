@@ -62,12 +62,17 @@ class WindowBackend {
   Point toPoints(double x, double y) const {
     return {float(x / logicalPerPoint_), float(y / logicalPerPoint_)};
   }
-  // Typing for the first responder when it is a text field; true when used.
+  // A key press: swallowed while the application ignores interaction, else typing for a text
+  // field, Esc for the open alert or modal screen, then the application's shortcuts. True
+  // when used.
   bool keyPressed(const QKeyEvent& event);
   // Hidden or minimised: the application leaves the foreground; shown: it returns.
   void visibilityChanged(bool visible);
 
  private:
+  bool typeIntoField(const QKeyEvent& event);
+  bool escapeModal();
+
   Window* window_;
   float scale_;
   float logicalPerPoint_;

@@ -1,0 +1,143 @@
+// Application-wide keys and file drops: what the window does with a key press before and
+// after the screens, and which drops it takes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/UITestSupport.h"
+
+namespace vx {
+namespace {
+
+class ShortcutTest : public ::testing::Test {
+ protected:
+  ~ShortcutTest() override {
+    for (const char* keys : {"Ctrl+O", "Ctrl+S", "Ctrl+Q", "Ctrl+V", "Esc", "F11"})
+      ui.app().addShortcut(keys, {});
+    ui.app().setFileDropHandler({});
+  }
+  test::UIHarness ui;
+  std::vector<std::string> ran;
+};
+
+TEST_F(ShortcutTest, KeysRunTheirActionInAnySpelling) {
+  for (const char* keys : {"Ctrl+O", "Ctrl+S", "Ctrl+Q", "Ctrl+V", "Esc", "F11"})
+    ASSERT_TRUE(ui.app().addShortcut(keys, [this, keys] { ran.push_back(keys); })) << keys;
+  struct Case {
+    const char* pressed;
+    const char* runs;  // nullptr: nothing
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Ctrl+O",       "Ctrl+O"},
+      {"ctrl+o",       "Ctrl+O"},
+      {"Ctrl+S",       "Ctrl+S"},
+      {"Ctrl+Q",       "Ctrl+Q"},
+      {"Ctrl+V",       "Ctrl+V"},
+      {"Esc",          "Esc"},
+      {"Escape",       "Esc"},
+      {"F11",          "F11"},
+      {"O",            nullptr},
+      {"Ctrl+Shift+O", nullptr},
+      {"Alt+O",        nullptr},
+      {"F12",          nullptr},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    ran.clear();
+    bool used = ui.pressKeys(c.pressed);
+    EXPECT_EQ(used, c.runs != nullptr) << c.pressed;
+    EXPECT_EQ(ran, c.runs ? std::vector<std::string>{c.runs} : std::vector<std::string>{})
+        << c.pressed;
+  }
+}
+
+TEST_F(ShortcutTest, RefusesUnreadableKeysAndRemovesWithAnEmptyAction) {
+  EXPECT_FALSE(ui.app().addShortcut("", [] {}));
+  EXPECT_FALSE(ui.app().addShortcut("Ctrl+Nonsense", [] {}));
+  EXPECT_FALSE(ui.app().addShortcut("Ctrl+O, Ctrl+S", [] {}));  // a chord of two
+  ui.app().addShortcut("Ctrl+O", [this] { ran.push_back("first"); });
+  ui.app().addShortcut("Ctrl+O", [this] { ran.push_back("second"); });
+  ui.pressKeys("Ctrl+O");
+  ui.app().addShortcut("Ctrl+O", {});
+  EXPECT_FALSE(ui.pressKeys("Ctrl+O"));
+  EXPECT_EQ(ran, std::vector<std::string>{"second"});
+}
+
+TEST_F(ShortcutTest, DoNothingWhileInteractionIsIgnored) {
+  ui.app().addShortcut("Ctrl+S", [this] { ran.push_back("save"); });
+  ui.app().beginIgnoringInteractionEvents();
+  ui.pressKeys("Ctrl+S");
+  EXPECT_FALSE(ui.app().performShortcut("Ctrl+S"));
+  ui.app().endIgnoringInteractionEvents();
+  EXPECT_TRUE(ran.empty());
+  ui.pressKeys("Ctrl+S");
+  EXPECT_EQ(ran, std::vector<std::string>{"save"});
+}
+
+TEST_F(ShortcutTest, EscGoesToTheOpenAlertFirst) {
+  ui.app().addShortcut("Esc", [this] { ran.push_back("menu"); });
+  struct Case {
+    const char* cancel;
+    std::vector<std::string> others;
+    int dismissedWith;  // -1: the alert stays
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Cancel", {"Delete"},        0},
+      {"",       {"Ok"},            0},
+      {"",       {"Yes", "No"},    -1},
+      {"",       {},               -1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    auto alert = std::make_shared<AlertView>("", "Sure?", nullptr, c.cancel, c.others);
+    int dismissed = -1;
+    alert->onDismiss = [&](AlertView*, int index) { dismissed = index; };
+    alert->show();
+    EXPECT_TRUE(ui.pressKeys("Esc"));
+    EXPECT_EQ(dismissed, c.dismissedWith) << c.cancel << c.others.size();
+    EXPECT_EQ(alert->isVisible(), c.dismissedWith < 0);
+    if (alert->isVisible()) alert->dismissWithClickedButtonIndex(0, false);
+    ui.advance(0.3);
+  }
+  EXPECT_TRUE(ran.empty());
+  ui.pressKeys("Esc");
+  EXPECT_EQ(ran, std::vector<std::string>{"menu"});
+}
+
+TEST_F(ShortcutTest, EscClosesTheTopModalScreenBeforeTheShortcut) {
+  ui.app().addShortcut("Esc", [this] { ran.push_back("menu"); });
+  auto first = std::make_shared<ViewController>();
+  auto second = std::make_shared<ViewController>();
+  ui.rootController().presentModalViewController(first, false);
+  first->presentModalViewController(second, false);
+  ui.pressKeys("Esc");
+  EXPECT_EQ(first->modalViewController(), nullptr);
+  EXPECT_EQ(ui.rootController().modalViewController(), first.get());
+  ui.pressKeys("Esc");
+  EXPECT_EQ(ui.rootController().modalViewController(), nullptr);
+  ui.advance(0.35);
+  EXPECT_TRUE(ran.empty());
+  ui.pressKeys("Esc");
+  EXPECT_EQ(ran, std::vector<std::string>{"menu"});
+}
+
+TEST_F(ShortcutTest, DroppedLocalFilesReachTheHandler) {
+  std::vector<std::vector<std::string>> drops;
+  EXPECT_FALSE(ui.dropFiles({"/tmp/a.jpg"}));  // no handler: refused
+  ui.app().setFileDropHandler(
+      [&](const std::vector<std::string>& paths) { drops.push_back(paths); });
+  EXPECT_TRUE(ui.dropFiles({"/tmp/a.jpg", "/tmp/b c.png"}));
+  ui.app().beginIgnoringInteractionEvents();
+  EXPECT_FALSE(ui.dropFiles({"/tmp/busy.jpg"}));
+  ui.app().endIgnoringInteractionEvents();
+  EXPECT_FALSE(ui.dropFiles({}));
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0], (std::vector<std::string>{"/tmp/a.jpg", "/tmp/b c.png"}));
+}
+
+}  // namespace
+}  // namespace vx
