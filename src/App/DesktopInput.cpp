@@ -35,10 +35,11 @@ std::string pathOfArgument(const std::string& arg) {
 
 // Qt's own options that take a value; the value is no photo.
 bool takesValue(const char* option) {
-  static const char* const kOptions[] = {"-platform", "-display",  "-geometry",
-                                         "-style",    "-stylesheet", "-qwindowgeometry",
-                                         "-qwindowtitle", "-qwindowicon", "-platformpluginpath",
-                                         "-platformtheme", "-plugin", "-name", "-title"};
+  static const char* const kOptions[] = {"-platform",      "-display",     "-geometry",
+                                         "-style",         "-stylesheet",  "-qwindowgeometry",
+                                         "-qwindowtitle",  "-qwindowicon", "-platformpluginpath",
+                                         "-platformtheme", "-plugin",      "-name",
+                                         "-title"};
   for (const char* o : kOptions) {
     if (std::strcmp(option, o) == 0 || (option[0] == '-' && std::strcmp(option + 1, o) == 0)) {
       return true;

@@ -5,7 +5,6 @@
 #include "Classes/FotoView/FotoView.h"
 #include "Classes/Main/MainView.h"
 #include "Classes/Presets/VerbaluxPreset.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -71,7 +70,8 @@ void MainController::buildMenus() {
     (*s)->addTarget(this, &MainController::onButtonFinetuneChanged, kReleased);
   }
 
-  presetsMenu_ = std::make_shared<MenuView>(Rect{0, 480, 320, 150});
+  presetsMenu_ = std::make_shared<PresetMenu>();
+  presetsMenu_->setDelegate(this);
   presetsMenu_->bClose()->addTarget(this, &MainController::onButtonPresetClose,
                                     ControlEvent::TouchUpInside);
 }
@@ -93,16 +93,8 @@ void MainController::wireButtons() {
   }
 }
 
-const VerbaluxPreset* MainController::currentPreset() const {
-  if (!fallbackPreset_) {
-    UserDefaults& d = UserDefaults::standard();
-    const auto slot = static_cast<int32_t>(d.integerForKey(kPresetMenuActiveTabKey));
-    const auto index = static_cast<int32_t>(d.integerForKey(kPresetMenuCurrentIndexKey));
-    auto* self = const_cast<MainController*>(this);
-    self->fallbackPreset_ = slot == 1 ? VerbaluxPreset::customPresetWithIndex(index)
-                                      : VerbaluxPreset::presetWithIndex(index);
-  }
-  return fallbackPreset_.get();
+VerbaluxPreset* MainController::currentPreset() const {
+  return presetsMenu_ ? presetsMenu_->currentVerbaluxPreset() : nullptr;
 }
 
 void MainController::animateFotoCenter(float y) {

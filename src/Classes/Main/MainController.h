@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "Classes/Main/RenderPipeline.h"
+#include "Classes/Presets/PresetMenu.h"
 #include "Platform/Foundation/Notifications.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/ViewController.h"
-
-class MenuView;
 
 namespace vx {
 
@@ -34,7 +33,9 @@ class FotoView;
 class MainView;
 class VerbaluxPreset;
 
-class MainController : public ViewController, public ImagePickerControllerDelegate {
+class MainController : public ViewController,
+                       public ImagePickerControllerDelegate,
+                       public PresetMenuDelegate {
  public:
   // How long quitting waits for a render in flight before it saves what it has.
   static constexpr double kQuitRenderWaitSeconds = 20;
@@ -76,8 +77,9 @@ class MainController : public ViewController, public ImagePickerControllerDelega
   void imagePickerControllerDidCancel(ImagePickerController* picker) override;
 
   // Preset menu and word set screen reports.
-  void presetMenuDidSelectPresetData(const VerbaluxPreset* preset);
-  void presetMenuDidChangePresetData(const VerbaluxPreset* preset, const std::string& info);
+  void presetMenuDidSelectPresetData(const std::shared_ptr<PresetData>& preset) override;
+  void presetMenuDidChangePresetData(const std::shared_ptr<PresetData>& preset,
+                                     const std::optional<std::string>& info) override;
   void didSelectWords();
 
   // Lifecycle (registered with the application's notifications at creation).
@@ -107,9 +109,10 @@ class MainController : public ViewController, public ImagePickerControllerDelega
   FotoView* fotoView() const { return fotoView_.get(); }
   CropMenu* cropMenu() const { return cropMenu_.get(); }
   FinetuneMenu* finetuneMenu() const { return finetuneMenu_.get(); }
-  MenuView* presetsMenu() const { return presetsMenu_.get(); }
+  PresetMenu* presetsMenu() const { return presetsMenu_.get(); }
   MenuView* openMenu() const { return openMenu_; }
-  const VerbaluxPreset* currentPreset() const;
+  // The preset menu's current preset (null before the screen is built).
+  VerbaluxPreset* currentPreset() const;
   // Renders finished since creation (tests and benchmarks wait on it).
   int renderCount() const { return renderCount_; }
 
@@ -138,8 +141,7 @@ class MainController : public ViewController, public ImagePickerControllerDelega
   std::shared_ptr<FotoView> fotoView_;
   std::shared_ptr<CropMenu> cropMenu_;
   std::shared_ptr<FinetuneMenu> finetuneMenu_;
-  std::shared_ptr<MenuView> presetsMenu_;
-  std::unique_ptr<VerbaluxPreset> fallbackPreset_;
+  std::shared_ptr<PresetMenu> presetsMenu_;
   // The menu shown now (they slide over the footer, so one at a time).
   MenuView* openMenu_ = nullptr;
   std::atomic<bool> isRendering_{false};

@@ -5,6 +5,7 @@
 #include "Classes/FotoView/FotoView.h"
 #include "Classes/Main/MainController.h"
 #include "Classes/Main/MainView.h"
+#include "Classes/Presets/VerbaluxPreset.h"
 
 namespace vx {
 
@@ -124,13 +125,13 @@ void MainController::onButtonFinetuneChanged(Control* sender) {
   }
 }
 
-void MainController::presetMenuDidSelectPresetData(const VerbaluxPreset*) {
+void MainController::presetMenuDidSelectPresetData(const std::shared_ptr<PresetData>&) {
   renderPreviewAndShowActivity(true, true, nullptr, false, nullptr);
 }
 
-void MainController::presetMenuDidChangePresetData(const VerbaluxPreset*,
-                                                   const std::string& info) {
-  const bool newWords = info == VerbaluxPreset::kChangedFontInfo;
+void MainController::presetMenuDidChangePresetData(const std::shared_ptr<PresetData>&,
+                                                   const std::optional<std::string>& info) {
+  const bool newWords = info && *info == VerbaluxPreset::kChangedFontInfo;
   renderPreviewAndShowActivity(true, newWords, nullptr, false, nullptr);
 }
 

@@ -12,8 +12,10 @@ namespace vx {
 void MainController::renderPreviewAndShowActivity(bool showActivity, bool recreateWords,
                                                   ImageRef newOriginalImage, bool updateCrop,
                                                   std::function<void()> finishedBlock) {
-  const VerbaluxPreset* preset = currentPreset();
+  VerbaluxPreset* preset = currentPreset();
   if (!preset || isRendering_) return;
+  // The request's preset must outlive the worker, even if the menu were to replace it.
+  std::shared_ptr<PresetData> keepAlive = presetsMenu_->currentPresetData();
   Application::shared().beginIgnoringInteractionEvents();
   isRendering_ = true;
   fotoView_->setActivity(showActivity);
@@ -27,7 +29,7 @@ void MainController::renderPreviewAndShowActivity(bool showActivity, bool recrea
   request.installNewOriginalImage = [this](const ImageRef& photo) {
     installNewOriginalImage(photo);
   };
-  request.finish = [this, done = std::move(finishedBlock)](bool rendered) {
+  request.finish = [this, keepAlive, done = std::move(finishedBlock)](bool rendered) {
     finishRender(rendered, done);
   };
   pipeline_->startWorker(std::move(request));
