@@ -20,6 +20,12 @@ constexpr ControlEvents kReleased = ControlEvent::TouchUpInside | ControlEvent::
 }  // namespace
 
 MainController::MainController(RenderPipeline::Sources sources) : sources_(std::move(sources)) {
+  // The worker reads the crop frame while touches are off, so nothing moves it meanwhile.
+  if (!sources_.cropRectForImageWidth) {
+    sources_.cropRectForImageWidth = [this](float w) {
+      return fotoView_->cropView()->cropRectForImageWidth(w);
+    };
+  }
   // The stamper exists before the view is loaded, so the fine-tune values can reach it then.
   pipeline_ = std::make_unique<RenderPipeline>(sources_);
   auto& center = NotificationCenter::defaultCenter();
