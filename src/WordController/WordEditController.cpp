@@ -1,49 +1,39 @@
 #include "WordController/WordEditController.h"
 
-#include <cstdint>
-#include <random>
-
-#include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Files.h"
-#include "Platform/Foundation/Utf8.h"
-
 namespace vx {
-namespace {}  // namespace
 
-const std::vector<std::string>& WordEditController::randomWords() {
-  static const std::vector<std::string> kWords = [] {
-    const std::string path = Bundle::main().pathForResource("random_words", "txt");
-    if (path.empty()) return std::vector<std::string>();
-    const std::optional<Bytes> bytes = readFile(path);
-    if (!bytes) return std::vector<std::string>();
-    return randomWordsFromText(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  }();
-  return kWords;
+WordEditController::WordEditController() = default;
+WordEditController::~WordEditController() = default;
+TableView* WordEditController::tableView() {
+  view();
+  return table_.get();
 }
-
-std::vector<std::string> WordEditController::randomWordsFromText(std::string_view text) {
-  std::vector<std::string> words;
-  // Text that does not read as UTF-8 gives no list, as a missing file does.
-  if (!utf8::isValid(text)) return words;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) words.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
+void WordEditController::addWord() {}
+void WordEditController::onRandomWord(Control*) {}
+TextField* WordEditController::textFieldForIndexPath(IndexPath) { return nullptr; }
+int WordEditController::numberOfRowsInSection(TableView*, int) { return 0; }
+std::shared_ptr<TableViewCell> WordEditController::cellForRowAtIndexPath(TableView*, IndexPath) {
+  return std::make_shared<TableViewCell>();
 }
-
-std::optional<std::string> WordEditController::randomWord() { return randomWord(randomWords()); }
-
-std::optional<std::string> WordEditController::randomWord(const std::vector<std::string>& list) {
-  if (list.empty()) return std::nullopt;
-  std::random_device entropy;
-  std::mt19937 generator(entropy());
-  const uint32_t r = generator();
-  return list[r % list.size()];
+bool WordEditController::canEditRowAtIndexPath(TableView*, IndexPath) { return true; }
+void WordEditController::commitEditingStyle(TableView*, TableViewCellEditingStyle, IndexPath) {}
+std::optional<IndexPath> WordEditController::willSelectRowAtIndexPath(TableView*, IndexPath) {
+  return std::nullopt;
 }
+bool WordEditController::textFieldShouldBeginEditing(TextField*) { return true; }
+void WordEditController::textFieldDidBeginEditing(TextField*) {}
+bool WordEditController::textFieldShouldEndEditing(TextField*) { return true; }
+void WordEditController::textFieldDidEndEditing(TextField*) {}
+bool WordEditController::shouldChangeCharactersInRange(TextField*, TextRange, const std::string&) {
+  return true;
+}
+bool WordEditController::textFieldShouldReturn(TextField*) { return true; }
+bool WordEditController::textFieldShouldClear(TextField*) { return true; }
+void WordEditController::loadView() { ViewController::loadView(); }
+void WordEditController::viewDidLoad() {}
+void WordEditController::viewWillAppear(bool) {}
+void WordEditController::viewWillDisappear(bool) {}
+std::shared_ptr<TableViewCell> WordEditController::makeCell() { return nullptr; }
+void WordEditController::focusRow(int) {}
 
 }  // namespace vx

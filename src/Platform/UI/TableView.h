@@ -150,6 +150,10 @@ class TableView : public ScrollView {
   void computeLayout();
   void updateVisibleCells();
   void placeHeadersAndFooters(Rect visible);
+  void placeSectionView(Rect visible, int section, float y, float h, bool header);
+  void relayout();
+  void fadeIn(const std::vector<IndexPath>& paths);
+  static IndexPath shiftedForInsert(IndexPath p, const std::vector<IndexPath>& inserted);
   void configure(TableViewCell& cell, IndexPath path);
   void recycle(std::shared_ptr<TableViewCell> cell);
   void cellTouchBegan(TableViewCell* cell);
@@ -168,6 +172,9 @@ class TableView : public ScrollView {
   bool selectDuringEditing_ = false;
   bool editing_ = false;
   int updateDepth_ = 0;
+  // Inside beginUpdates/endUpdates: rows inserted with a fade, and whether any change animates.
+  std::vector<IndexPath> pendingFades_;
+  bool pendingAnimated_ = false;
   bool needsReload_ = true;
   std::vector<int> rowCounts_;
   std::vector<Section> sections_;

@@ -7,8 +7,8 @@
 
 #include "Classes/Presets/ScratchSettings.h"
 #include "Platform/Foundation/Bundle.h"
-#include "WordController/WordController.h"
-#include "WordController/WordEditController.h"
+#include "WordController/WordSets.h"
+#include "WordController/RandomWords.h"
 
 namespace vx {
 namespace {
@@ -80,32 +80,32 @@ TEST(WordRules, WordValidity) {
        "b",
        false},  // not UTF-8
   };
-  for (const Case& c : cases) EXPECT_EQ(WordController::isWordOk(c.word), c.ok) << c.word;
+  for (const Case& c : cases) EXPECT_EQ(WordSets::isWordOk(c.word), c.ok) << c.word;
 }
 
 TEST(WordRules, SetValidityAndLengths) {
-  EXPECT_FALSE(WordController::isWordsOk(std::nullopt));
-  EXPECT_FALSE(WordController::isWordsOk(WordSet{}));
-  EXPECT_TRUE(WordController::isWordsOk(WordSet(15, "word")));  // no upper count here
-  EXPECT_FALSE(WordController::isWordsOk(WordSet{"good", "", "fine"}));
-  EXPECT_FALSE(WordController::isWordsOk(WordSet{"good", "not good"}));
+  EXPECT_FALSE(WordSets::isWordsOk(std::nullopt));
+  EXPECT_FALSE(WordSets::isWordsOk(WordSet{}));
+  EXPECT_TRUE(WordSets::isWordsOk(WordSet(15, "word")));  // no upper count here
+  EXPECT_FALSE(WordSets::isWordsOk(WordSet{"good", "", "fine"}));
+  EXPECT_FALSE(WordSets::isWordsOk(WordSet{"good", "not good"}));
 
-  EXPECT_EQ(WordController::stringLength("twelve chars"), 12u);
-  EXPECT_EQ(WordController::stringLength("\xC3\xA9t\xC3\xA9"), 3u);
-  EXPECT_EQ(WordController::stringLength("\xF0\x9F\x98\x80"), 2u);
+  EXPECT_EQ(WordSets::stringLength("twelve chars"), 12u);
+  EXPECT_EQ(WordSets::stringLength("\xC3\xA9t\xC3\xA9"), 3u);
+  EXPECT_EQ(WordSets::stringLength("\xF0\x9F\x98\x80"), 2u);
 }
 
 TEST_F(WordSetTest, NothingStoredGivesTheBuiltInSetsAndWritesNothing) {
-  EXPECT_EQ(WordController::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
-  WordController list;
+  EXPECT_EQ(WordSets::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
+  WordSets list;
   const std::vector<WordSet> sets = list.__wordSets();
   ASSERT_EQ(sets.size(), 22u);
   EXPECT_EQ(sets.front(), (WordSet{"be", "my", "valentine"}));
   EXPECT_EQ(sets[14], (WordSet{"MARRY", "ME!"}));
   EXPECT_EQ(sets.back(), (WordSet{"WORD", "UP"}));
-  EXPECT_EQ(sets, WordController::defaultWordSets());
-  EXPECT_FALSE(defaults().hasKey(WordController::kWordsArrayKey));
-  EXPECT_FALSE(defaults().hasKey(WordController::kWordSetKey));
+  EXPECT_EQ(sets, WordSets::defaultWordSets());
+  EXPECT_FALSE(defaults().hasKey(WordSets::kWordsArrayKey));
+  EXPECT_FALSE(defaults().hasKey(WordSets::kWordSetKey));
 }
 
 TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
@@ -117,19 +117,19 @@ TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
       {"second set holds an empty word",
        toValue({{"one", "two"}, {"three", ""}, {"four"}}),
        {{"one", "two"}, {"four"}}},
-      {"every set invalid", toValue({{"a b"}, {}, {"c\td"}}), WordController::defaultWordSets()},
-      {"empty list", Value::Array{}, WordController::defaultWordSets()},
-      {"not a list", Value("hello"), WordController::defaultWordSets()},
+      {"every set invalid", toValue({{"a b"}, {}, {"c\td"}}), WordSets::defaultWordSets()},
+      {"empty list", Value::Array{}, WordSets::defaultWordSets()},
+      {"not a list", Value("hello"), WordSets::defaultWordSets()},
       {"a set that is not a list", Value::Array{Value::Array{"ok"}, Value("hello")},
-       WordController::defaultWordSets()},
+       WordSets::defaultWordSets()},
       {"a word that is not a string", Value::Array{Value::Array{"ok", 3}},
-       WordController::defaultWordSets()},
+       WordSets::defaultWordSets()},
   };
   for (const Case& c : cases) {
-    defaults().setObject(WordController::kWordsArrayKey, c.stored);
-    WordController list;
+    defaults().setObject(WordSets::kWordsArrayKey, c.stored);
+    WordSets list;
     EXPECT_EQ(list.__wordSets(), c.expected) << c.what;
-    EXPECT_EQ(defaults().objectForKey(WordController::kWordsArrayKey), c.stored) << c.what;
+    EXPECT_EQ(defaults().objectForKey(WordSets::kWordsArrayKey), c.stored) << c.what;
   }
 }
 
@@ -147,45 +147,45 @@ TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
       {"a string", Value("RULE"), {"YOUR", "WORDS", "IMAGE"}},
   };
   for (const Case& c : cases) {
-    defaults().setObject(WordController::kWordSetKey, c.stored);
-    EXPECT_EQ(WordController::wordSet(), c.expected) << c.what;
+    defaults().setObject(WordSets::kWordSetKey, c.stored);
+    EXPECT_EQ(WordSets::wordSet(), c.expected) << c.what;
   }
 }
 
 TEST_F(WordSetTest, PickingAndResettingTheActiveSet) {
-  WordController list;
+  WordSets list;
   list.__setWordSets(std::vector<WordSet>{{"big", "cat"}});
-  WordController::setWordSet({"big", "cat"});
-  EXPECT_EQ(WordController::wordSet(), (WordSet{"big", "cat"}));
-  EXPECT_EQ(storedValue(WordController::kWordSetKey), (Value::Array{"big", "cat"}));
+  WordSets::setWordSet({"big", "cat"});
+  EXPECT_EQ(WordSets::wordSet(), (WordSet{"big", "cat"}));
+  EXPECT_EQ(storedValue(WordSets::kWordSetKey), (Value::Array{"big", "cat"}));
 
-  WordController::resetWordSetToDefault();
-  EXPECT_EQ(WordController::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
-  EXPECT_TRUE(storedValue(WordController::kWordSetKey).isNull());
-  EXPECT_EQ(WordController().__wordSets(), (std::vector<WordSet>{{"big", "cat"}}));
+  WordSets::resetWordSetToDefault();
+  EXPECT_EQ(WordSets::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
+  EXPECT_TRUE(storedValue(WordSets::kWordSetKey).isNull());
+  EXPECT_EQ(WordSets().__wordSets(), (std::vector<WordSet>{{"big", "cat"}}));
 }
 
 TEST_F(WordSetTest, ReplacingTheList) {
-  WordController list;
+  WordSets list;
   const std::vector<WordSet> mine = {{"first"}, {"second", "set"}};
   list.__setWordSets(mine);
   EXPECT_EQ(list.__wordSets(), mine);
-  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), toValue(mine));
+  EXPECT_EQ(storedValue(WordSets::kWordsArrayKey), toValue(mine));
 
   // The in-memory list is kept once filled, whatever the settings say meanwhile.
-  defaults().setObject(WordController::kWordsArrayKey, toValue({{"elsewhere"}}));
+  defaults().setObject(WordSets::kWordsArrayKey, toValue({{"elsewhere"}}));
   EXPECT_EQ(list.__wordSets(), mine);
 
   // No list: empties memory, writes nothing, and the next read goes to the settings.
   list.__setWordSets(std::nullopt);
-  EXPECT_EQ(defaults().objectForKey(WordController::kWordsArrayKey), toValue({{"elsewhere"}}));
+  EXPECT_EQ(defaults().objectForKey(WordSets::kWordsArrayKey), toValue({{"elsewhere"}}));
   EXPECT_EQ(list.__wordSets(), (std::vector<WordSet>{{"elsewhere"}}));
 
   // An empty list is written as an empty list; reading then gives the defaults.
   list.__setWordSets(std::vector<WordSet>{});
-  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), Value(Value::Array{}));
-  EXPECT_EQ(list.__wordSets(), WordController::defaultWordSets());
-  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), Value(Value::Array{}));
+  EXPECT_EQ(storedValue(WordSets::kWordsArrayKey), Value(Value::Array{}));
+  EXPECT_EQ(list.__wordSets(), WordSets::defaultWordSets());
+  EXPECT_EQ(storedValue(WordSets::kWordsArrayKey), Value(Value::Array{}));
 }
 
 TEST(RandomWords, SplitsAtLineFeedsOnly) {
@@ -204,33 +204,33 @@ TEST(RandomWords, SplitsAtLineFeedsOnly) {
       {"alpha\n\xC3", {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WordEditController::randomWordsFromText(c.text), c.words) << c.text;
+    EXPECT_EQ(RandomWords::randomWordsFromText(c.text), c.words) << c.text;
   }
 }
 
 TEST(RandomWords, PickComesFromTheList) {
-  EXPECT_EQ(WordEditController::randomWord({}), std::nullopt);
-  EXPECT_EQ(WordEditController::randomWord({"only"}), "only");
+  EXPECT_EQ(RandomWords::randomWord({}), std::nullopt);
+  EXPECT_EQ(RandomWords::randomWord({"only"}), "only");
   const std::vector<std::string> list = {"a", "b", "c"};
   std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(*WordEditController::randomWord(list));
+  for (int i = 0; i < 200; ++i) seen.insert(*RandomWords::randomWord(list));
   EXPECT_EQ(seen, (std::set<std::string>{"a", "b", "c"}));
 }
 
 // The shipped list: the editor offers its words as they are, so each must be one valid word
 // that fits the editor's limit.
 TEST(RandomWords, ResourceListHoldsShortValidWords) {
-  const std::vector<std::string>& words = WordEditController::randomWords();
+  const std::vector<std::string>& words = RandomWords::randomWords();
   EXPECT_GE(words.size(), 1000u);
   std::set<std::string> unique;
   for (const std::string& w : words) {
-    EXPECT_TRUE(WordController::isWordOk(w)) << w;
-    EXPECT_LE(WordController::stringLength(w), WordController::kMaxWordLength) << w;
+    EXPECT_TRUE(WordSets::isWordOk(w)) << w;
+    EXPECT_LE(WordSets::stringLength(w), WordSets::kMaxWordLength) << w;
     EXPECT_TRUE(unique.insert(w).second) << "twice: " << w;
   }
-  EXPECT_EQ(&WordEditController::randomWords(), &words);
-  ASSERT_TRUE(WordEditController::randomWord());
-  EXPECT_TRUE(unique.count(*WordEditController::randomWord()));
+  EXPECT_EQ(&RandomWords::randomWords(), &words);
+  ASSERT_TRUE(RandomWords::randomWord());
+  EXPECT_TRUE(unique.count(*RandomWords::randomWord()));
 }
 
 }  // namespace
