@@ -5,6 +5,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/EditMenu.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
@@ -91,6 +92,23 @@ void TouchRouter::move(Point p) {
   touch_.location_ = p;
   touch_.timestamp_ = event_.timestamp_ = Clock::shared().now();
   dispatch(TouchPhase::Moved);
+}
+
+void TouchRouter::secondaryClick(Point p) {
+  press(p);
+  bool began = false;
+  auto watching = recognizers_;  // an action may change the list
+  for (const auto& r : watching) {
+    auto* longPress = dynamic_cast<LongPressGestureRecognizer*>(r.get());
+    if (!longPress) continue;
+    longPress->beginNow();
+    began = began || longPress->state() == GestureState::Began;
+  }
+  // Without a long press to stand for, the click must not become a tap.
+  if (began)
+    release(p);
+  else
+    cancel();
 }
 
 void TouchRouter::release(Point p) {

@@ -28,6 +28,9 @@ class TouchRouter {
   void move(Point p);
   void release(Point p);
   void cancel();
+  // A right click: a press and release at p with every long press under it recognised at once,
+  // so it does what holding the finger does on a phone.
+  void secondaryClick(Point p);
   bool isTouching() const { return active_; }
   View* touchedView() const { return hit_; }
   // The next press gets this tap count (test support); 0 counts taps by time and place.

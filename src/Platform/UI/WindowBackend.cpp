@@ -64,6 +64,8 @@ bool ScreenWindow::event(QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() == Qt::RightButton && !router.isTouching())
+        router.secondaryClick(owner_->toPoints(m->position().x(), m->position().y()));
       if (m->button() != Qt::LeftButton) return true;
       router.press(owner_->toPoints(m->position().x(), m->position().y()));
       return true;

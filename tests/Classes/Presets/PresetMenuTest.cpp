@@ -409,4 +409,20 @@ TEST_F(PresetMenuTest, ADamagedPasteChangesNothing) {
   }
 }
 
+TEST_F(PresetMenuTest, ARightClickOffersTheEditMenuWithoutSelecting) {
+  open();
+  ui_->tapView(*menu_->tabCustom());
+  JtButton& b = button(true, 6);
+  vx::Pasteboard::general().setString("anything");
+  ui_->rightClick(b.convertPointTo(b.bounds().center(), nullptr));
+  EXPECT_TRUE(vx::EditMenu::shared().isVisible());
+  EXPECT_EQ(vx::EditMenu::shared().commands(),
+            (std::vector<vx::EditCommand>{vx::EditCommand::Copy, vx::EditCommand::Paste}));
+  EXPECT_FALSE(b.isSelected());
+  EXPECT_TRUE(delegate_.calls.empty());
+  ASSERT_TRUE(vx::EditMenu::shared().perform(vx::EditCommand::Copy));
+  EXPECT_EQ(vx::Pasteboard::general().string(),
+            vx::PresetData::customPresetWithIndex(6)->presetAsUrlString());
+}
+
 }  // namespace
