@@ -165,6 +165,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   if (view->superview_) view->superview_->detachChild(view.get());
   view->superview_ = this;
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+  if (view->subtreeNeedsLayout_) setNeedsLayoutAbove();
   view->notifyMovedToWindow(oldWindow, window_);
   view->didMoveToSuperview();
   didAddSubview(view.get());
@@ -260,16 +261,29 @@ Window* View::window() const { return window_; }
 
 void View::setNeedsLayout() {
   needsLayout_ = true;
+  setNeedsLayoutAbove();
   if (window_) window_->backend().requestUpdate();
 }
 
-void View::layoutIfNeeded() {
+// A marked view marks the path up to the window, so layout visits only subtrees that hold
+// marked views. The walk stops at the first ancestor already marked: its own ancestors are.
+void View::setNeedsLayoutAbove() {
+  for (View* v = this; v && !v->subtreeNeedsLayout_; v = v->superview_)
+    v->subtreeNeedsLayout_ = true;
+}
+
+void View::layoutTree() {
+  if (!subtreeNeedsLayout_) return;
+  // Cleared first: a layoutSubviews below that marks a view again marks this path again.
+  subtreeNeedsLayout_ = false;
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
   }
-  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
+  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutTree();
 }
+
+void View::layoutIfNeeded() { layoutTree(); }
 
 void View::sizeToFit() {
   Size s = sizeThatFits(bounds_.size());

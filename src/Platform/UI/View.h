@@ -96,6 +96,8 @@ class View : public std::enable_shared_from_this<View> {
   // marked subviews). The window lays out marked views before every repaint.
   void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
+  // True while this view or one below it is marked.
+  bool subtreeNeedsLayout() const { return subtreeNeedsLayout_; }
   void layoutIfNeeded();
   virtual void layoutSubviews() {}
   virtual Size sizeThatFits(Size /*size*/) const { return bounds_.size(); }
@@ -179,6 +181,7 @@ class View : public std::enable_shared_from_this<View> {
   bool clipsToBounds_ = false;
   bool userInteraction_ = true;
   bool needsLayout_ = true;
+  bool subtreeNeedsLayout_ = true;
   bool needsDisplay_ = true;
   int tag_ = 0;
   std::optional<Color> backgroundColor_;

@@ -215,18 +215,7 @@ void WindowBackend::viewLeftWindow(View*) {}
 
 void WindowBackend::layout() {
   // Layout may mark views again (a view placing its parts); a few passes settle it.
-  for (int pass = 0; pass < 4; ++pass) {
-    window_->layoutIfNeeded();
-    bool again = false;
-    std::vector<View*> stack{window_};
-    while (!stack.empty() && !again) {
-      View* v = stack.back();
-      stack.pop_back();
-      if (v->needsLayout()) again = true;
-      for (auto& s : v->subviews()) stack.push_back(s.get());
-    }
-    if (!again) break;
-  }
+  for (int pass = 0; pass < 4 && window_->subtreeNeedsLayout(); ++pass) window_->layoutIfNeeded();
 }
 
 QImage WindowBackend::render() {
