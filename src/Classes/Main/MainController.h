@@ -23,6 +23,7 @@
 #include "Platform/Foundation/Notifications.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/ViewController.h"
+#include "WordController/WordController.h"
 
 namespace vx {
 
@@ -35,7 +36,8 @@ class VerbaluxPreset;
 
 class MainController : public ViewController,
                        public ImagePickerControllerDelegate,
-                       public PresetMenuDelegate {
+                       public PresetMenuDelegate,
+                       public WordControllerDelegate {
  public:
   // How long quitting waits for a render in flight before it saves what it has.
   static constexpr double kQuitRenderWaitSeconds = 20;
@@ -80,7 +82,7 @@ class MainController : public ViewController,
   void presetMenuDidSelectPresetData(const std::shared_ptr<PresetData>& preset) override;
   void presetMenuDidChangePresetData(const std::shared_ptr<PresetData>& preset,
                                      const std::optional<std::string>& info) override;
-  void didSelectWords();
+  void didSelectWords(WordController* wordController, const WordSet& words) override;
 
   // Lifecycle (registered with the application's notifications at creation).
   void applicationDidEnterBackground();

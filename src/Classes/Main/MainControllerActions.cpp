@@ -6,6 +6,8 @@
 #include "Classes/Main/MainController.h"
 #include "Classes/Main/MainView.h"
 #include "Classes/Presets/VerbaluxPreset.h"
+#include "Info/InfoController.h"
+#include "ShareController/ShareImageProviders.h"
 
 namespace vx {
 
@@ -41,18 +43,23 @@ void MainController::imagePickerControllerDidCancel(ImagePickerController*) {
 }
 
 void MainController::onButtonSave(Control*) {
-  presentNavigationScreen(std::make_shared<ViewController>(), "Share", false);
+  // A new screen per visit: it renders the finished picture at most once.
+  auto share = std::make_shared<ShareController>();
+  setShareImageProviders(*share, shareImageProviders(*pipeline_, isRendering_));
+  presentNavigationScreen(share, "Share", false);
 }
 
 void MainController::onButtonInfo(Control*) {
-  presentNavigationScreen(std::make_shared<ViewController>(), "Info", false);
+  presentNavigationScreen(std::make_shared<InfoController>(), "Info", false);
 }
 
 void MainController::onButtonText(Control*) {
-  presentNavigationScreen(std::make_shared<ViewController>(), "Word Sets", true);
+  auto words = std::make_shared<WordController>();
+  words->setDelegate(this);
+  presentNavigationScreen(words, "Word Sets", true);
 }
 
-void MainController::didSelectWords() {
+void MainController::didSelectWords(WordController*, const WordSet&) {
   dismissModalViewControllerAnimated(true);
   renderPreviewAndShowActivity(true, true, nullptr, false, nullptr);
 }

@@ -25,6 +25,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/ImageCodecs.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/UITestSupport.h"
 
 namespace vx {
@@ -319,6 +321,41 @@ TEST_F(MainScreenTest, APhotoArrivingDuringARenderFollowsIt) {
   ASSERT_TRUE(ui_->runUntil([&] { return c.renderCount() == 3 && !c.isRendering(); }, 60));
   const ImageLoadResult path = loadImageFile(photo("path.jpg"));
   EXPECT_EQ(c.pipeline().originalImage()->pixelWidth(), path.image->pixelWidth());
+}
+
+TEST_F(MainScreenTest, HeaderScreensOpenWithoutRendering) {
+  MainController& c = start();
+  // clang-format off
+  const struct { const std::shared_ptr<JtButton>* button; const char* title; } kScreens[] = {
+      {&view().bSave(), "Share"},
+      {&view().bInfo(), "Info"},
+      {&view().bText(), "Word Sets"},
+  };
+  // clang-format on
+  for (const auto& screen : kScreens) {
+    tap(*screen.button);
+    settle();
+    auto* nav = dynamic_cast<NavigationController*>(c.modalViewController());
+    ASSERT_NE(nav, nullptr) << screen.title;
+    EXPECT_EQ(nav->navigationBar()->barStyle(), BarStyle::Black);
+    EXPECT_EQ(nav->topViewController()->navigationItem().title(), screen.title);
+    ASSERT_TRUE(nav->topViewController()->navigationItem().rightBarButtonItem());
+    c.dismissModalViewControllerAnimatedYes();
+    settle();
+    EXPECT_EQ(c.modalViewController(), nullptr);
+  }
+  EXPECT_EQ(c.renderCount(), 1);
+  // Chosen words render with new words.
+  tap(view().bText());
+  settle();
+  auto* nav = dynamic_cast<NavigationController*>(c.modalViewController());
+  auto* words = dynamic_cast<WordController*>(nav->topViewController());
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->delegate(), &c);
+  c.didSelectWords(words, {"SUN", "SKY"});
+  waitForRender();
+  EXPECT_EQ(c.modalViewController(), nullptr);
+  EXPECT_EQ(c.renderCount(), 2);
 }
 
 TEST_F(MainScreenTest, EscapeClosesTheOpenMenu) {
