@@ -77,9 +77,9 @@ class MainScreenTest : public ::testing::Test {
   }
 
   // Builds the screen (the first render starts) and waits for the first picture.
-  MainController& start() {
+  MainController& start(float scale = 1) {
     controller_ = std::make_shared<MainController>(sources());
-    ui_ = std::make_unique<test::UIHarness>(controller_, 1);
+    ui_ = std::make_unique<test::UIHarness>(controller_, scale);
     waitForRender();
     return *controller_;
   }
@@ -443,6 +443,38 @@ TEST_F(MainScreenTest, TheNextLaunchShowsTheSamePhotoAndSettings) {
   EXPECT_EQ(second.pipeline().originalImage()->pixelHeight(), path.image->pixelHeight());
   EXPECT_EQ(second.finetuneMenu()->sEdge()->value(), 1500);
   EXPECT_EQ(second.pipeline().stamper()->edgeThreshold, 1500);
+}
+
+// With VERBALUX_SCREENSHOTS set, the main screen with a mosaic, in crop mode and with the
+// fine-tune menu is written there; without it the shots are only checked for a picture.
+TEST_F(MainScreenTest, MainScreenShots) {
+  MainController& c = start(2);
+  ASSERT_TRUE(c.openPhotoFile(photo("by-the-water.jpg")));
+  waitForRender();
+  const char* dir = std::getenv("VERBALUX_SCREENSHOTS");
+  auto shoot = [&](const char* name) {
+    ImageRef shot = ui_->renderScreen();
+    EXPECT_EQ(shot ? shot->pixelWidth() : 0, 640);
+    if (!shot) return shot;
+    if (dir) {
+      fs::create_directories(dir);
+      EXPECT_TRUE(writePNGFile(*shot, std::string(dir) + "/" + name));
+    }
+    return shot;
+  };
+  ImageRef mosaic = shoot("main-screen.png");
+  ASSERT_TRUE(mosaic);
+  // The photo area is no longer the plain background: the picture's middle differs from the
+  // tiled margin.
+  EXPECT_NE(test::rgbAt(*mosaic, {160, 240}), test::rgbAt(*mosaic, {4, 240}));
+  tap(view().bCrop());
+  settle();
+  shoot("main-screen-crop.png");
+  tap(c.cropMenu()->bClose());
+  waitForRender();
+  tap(view().bFinetune());
+  settle();
+  shoot("main-screen-finetune.png");
 }
 
 // The delegate's launch on a window of its own, as the program starts it.
