@@ -168,7 +168,8 @@ void ShareController::openMail() {
 void ShareController::didFinishWithResult(MailComposeViewController* controller,
                                           MailComposeResult result, const std::string& message) {
   controller->setMailComposeDelegate(nullptr);
-  dismissModalViewControllerAnimated(true);
+  // Only the composer: asked without one, this screen itself would be taken down.
+  if (modalViewController() == controller) dismissModalViewControllerAnimated(true);
   if (result == MailComposeResult::Saved || result == MailComposeResult::Failed)
     presentMessage(message);
 }

@@ -32,7 +32,6 @@ std::string withCRLF(const std::string& text) {
     if (c == '\n') out += '\r';
     out += c;
   }
-  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
   return out;
 }
 
@@ -56,7 +55,8 @@ std::string textPart(const MailMessage& message) {
   std::string type = message.bodyIsHTML ? "text/html" : "text/plain";
   std::string part = "Content-Type: " + type + "; charset=utf-8\r\n";
   if (isAscii(message.body))
-    return part + "Content-Transfer-Encoding: 7bit\r\n\r\n" + withCRLF(message.body);
+    // The CRLF before the next boundary belongs to the boundary, not to the text.
+    return part + "Content-Transfer-Encoding: 7bit\r\n\r\n" + withCRLF(message.body) + "\r\n";
   Bytes bytes(message.body.begin(), message.body.end());
   return part + "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(bytes);
 }
