@@ -1,8 +1,10 @@
 // The info page: the application's own "info" "html" resource in a web view, with relative
 // addresses resolving among the resources. A tapped http or https link opens in the desktop's
-// browser instead of the page; links to other schemes are not followed out of the application.
+// browser instead of the page; a link to another page of the resource folder opens in the page;
+// any other link (another scheme, a file elsewhere) is not followed.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Platform/UI/ViewController.h"
@@ -29,7 +31,10 @@ class InfoController : public ViewController, public WebViewDelegate {
   void loadView() override;
 
  private:
+  // True for a page inside the folder of the info page (a relative link among the resources).
+  bool isPageOfResources(const std::string& url) const;
   std::shared_ptr<WebView> web_;
+  std::string pageFolderURL_;  // "file:///…/", with its trailing slash
 };
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
@@ -45,6 +46,9 @@ class WordController : public ViewController,
   const std::shared_ptr<WordEditController>& editController() const { return editController_; }
   // The screen's table (loads the view).
   TableView* tableView();
+  // The system font names a typed word must show ink in (the current preset's fonts); empty,
+  // the default, checks against every font of the catalogue.
+  void setFontNames(std::vector<std::string> systemFontNames);
 
   // A set's row text: every word followed by one space.
   static std::string rowTextForWords(const WordSet& words);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/UI/TableView.h"
@@ -26,6 +27,8 @@ class WordEditController : public ViewController,
   static constexpr const char* kCellIdentifier = "WordEditCell";
   static constexpr float kRandomButtonWidth = 46;
   static constexpr float kRandomButtonHeight = 32;
+  static constexpr const char* kNoInkMessage =
+      "This word shows nothing in the chosen fonts.\n\nTry other letters.";
 
   WordEditController();
   ~WordEditController() override;
@@ -38,6 +41,13 @@ class WordEditController : public ViewController,
   void setEditingIndexPath(std::optional<IndexPath> path) { editingIndexPath_ = path; }
   // The editor's table (loads the view).
   TableView* tableView();
+  // The system font names a typed word must show ink in; empty: every catalogue font.
+  void setFontNames(std::vector<std::string> systemFontNames) {
+    fontNames_ = std::move(systemFontNames);
+    lastInkCheck_.reset();
+  }
+  // True when `word` leaves ink in at least one of the fonts (the word images' own renderer).
+  bool wordDrawsInk(const std::string& word) const;
 
   // Appends an empty word and starts typing in it (refused with an alert at ten words).
   void addWord();
@@ -75,11 +85,16 @@ class WordEditController : public ViewController,
 
  private:
   std::shared_ptr<TableViewCell> makeCell();
+  static TextField* fieldOfCell(TableViewCell* cell);
   void focusRow(int row);
+  void endTyping();
+  void showAlert(const std::string& message);
 
   std::optional<std::vector<std::string>> words_;
   std::optional<IndexPath> editingIndexPath_;
   std::shared_ptr<TableView> table_;
+  std::vector<std::string> fontNames_;
+  mutable std::optional<std::pair<std::string, bool>> lastInkCheck_;
 };
 
 }  // namespace vx

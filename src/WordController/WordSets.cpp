@@ -134,7 +134,9 @@ std::size_t WordSets::stringLength(std::string_view s) {
   return units;
 }
 
-std::vector<WordSet> WordSets::__wordSets() {
+std::vector<WordSet> WordSets::__wordSets() { return loadedWordSets(); }
+
+const std::vector<WordSet>& WordSets::loadedWordSets() {
   if (wordSets_.empty()) {
     const std::optional<std::vector<WordSet>> stored =
         asListOfStringLists(UserDefaults::standard().objectForKey(kWordsArrayKey));

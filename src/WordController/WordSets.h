@@ -1,7 +1,7 @@
 // The word set store: the rules a word and a word set meet, the active word set every render
 // uses, and the user's list of word sets with its 22 built-in defaults, all kept in the user
 // settings. Free of user-interface types, so the renderer and the command-line tool use it as it
-// is; the list screen works on the same store through these operations.
+// is; the list screen (WordController) is built on it.
 //
 // Strings are UTF-8. Lengths that the editor limits are counted in UTF-16 code units.
 #pragma once
@@ -52,6 +52,9 @@ class WordSets {
   // A copy of the in-memory list, never empty: filled on first use from the stored list (its
   // valid sets, in order) or, when none is valid, from the 22 default sets (not written).
   std::vector<WordSet> __wordSets();
+  // The same list without the copy (for a screen that reads it row by row); valid until the
+  // next __setWordSets.
+  const std::vector<WordSet>& loadedWordSets();
   // Replaces the in-memory list. With a list, it is also stored (an empty list as an empty list);
   // without, nothing is written and the next __wordSets reads the settings again.
   void __setWordSets(const std::optional<std::vector<WordSet>>& wordSets);

@@ -7,8 +7,8 @@
 
 #include "Classes/Presets/ScratchSettings.h"
 #include "Platform/Foundation/Bundle.h"
-#include "WordController/WordSets.h"
 #include "WordController/RandomWords.h"
+#include "WordController/WordSets.h"
 
 namespace vx {
 namespace {

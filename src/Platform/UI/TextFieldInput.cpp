@@ -79,7 +79,12 @@ bool printable(const QString& text) {
 }  // namespace
 
 void TextFieldInput::attach(TextField& field) {
-  if (QWindow* w = qwindowOf(field)) w->installEventFilter(&filter());
+  // On the application, once: a field may take the keyboard before its window is shown.
+  static bool installed = false;
+  if (!installed && QGuiApplication::instance()) {
+    QGuiApplication::instance()->installEventFilter(&filter());
+    installed = true;
+  }
   update(field);
 }
 

@@ -1,7 +1,7 @@
 // Inside the toolkit: the desktop keyboard and the desktop's input methods for the text field
 // being edited. Key presses arrive through the window's key handling; input-method events and
-// queries reach the field through a filter on its Qt window, installed while it is edited, so
-// dead keys, compose sequences and input methods for other scripts type into it.
+// queries for a window reach its edited field through an application-wide event filter, so dead
+// keys, compose sequences and input methods for other scripts type into it.
 #pragma once
 
 #include <QInputMethodEvent>
