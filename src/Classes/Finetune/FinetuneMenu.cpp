@@ -32,8 +32,10 @@ std::shared_ptr<JtSlider> FinetuneMenu::makeSlider(const char* text, Rect frame,
   return slider;
 }
 
+// A value of another type (a hand-edited or damaged settings file) counts as absent.
 float FinetuneMenu::storedValue(const char* key, float fallback) const {
-  return defaults_.hasKey(key) ? defaults_.floatForKey(key) : fallback;
+  const Value stored = defaults_.objectForKey(key);
+  return stored.isNumber() ? defaults_.floatForKey(key) : fallback;
 }
 
 bool FinetuneMenu::saveStateToDisk() {
