@@ -75,6 +75,11 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
   setNeedsLayout();
 }
 
+void TableView::setSeparatorColor(Color color) {
+  separatorColor_ = color;
+  for (auto& [path, cell] : visible_) cell->setNeedsDisplay();
+}
+
 void TableView::setRowHeight(float height) {
   rowHeight_ = height;
   needsReload_ = true;

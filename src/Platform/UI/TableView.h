@@ -100,6 +100,10 @@ class TableView : public ScrollView {
   void setSectionHeaderHeight(float height);
   float sectionFooterHeight() const { return footerHeight_; }
   void setSectionFooterHeight(float height);
+  // The lines between rows and around grouped sections.
+  Color separatorColor() const { return separatorColor_; }
+  void setSeparatorColor(Color color);
+
   bool allowsSelectionDuringEditing() const { return selectDuringEditing_; }
   void setAllowsSelectionDuringEditing(bool allows) { selectDuringEditing_ = allows; }
 
@@ -184,6 +188,7 @@ class TableView : public ScrollView {
   std::optional<IndexPath> selected_, highlighted_, confirming_;
   std::shared_ptr<View> confirmButton_;
   float contentHeight_ = 0;
+  Color separatorColor_ = Color::white(0.8f);
 };
 
 }  // namespace vx

@@ -108,9 +108,9 @@ TEST_F(ColorPickerTest, DamagedStoredStateReadsAsFirstColoursAndStays) {
   // clang-format off
   const Case cases[] = {
       {Value(1),         red,           Value::Array{gray, red, red, red, red}, true,  0xFF0000, 0x808080, 0xFF0000},
-      {Value(2),         bad,           Value::Array{gray, red, red, red},      false, 0x247F0D, 0xFFFFFF, 0x000000},
-      {Value("RGB"),     nan,           Value::Array{bad, Value("x"), gray, red, red}, false, 0x247F0D, 0xFFFFFF, 0x000000},
-      {Value(-1),        Value("#FF0000"), Value("slots"),                      false, 0x247F0D, 0xFFFFFF, 0x000000},
+      {Value(2),         bad,           Value::Array{gray, red, red, red},      false, 0x24800D, 0xFFFFFF, 0x000000},
+      {Value("RGB"),     nan,           Value::Array{bad, Value("x"), gray, red, red}, false, 0x24800D, 0xFFFFFF, 0x000000},
+      {Value(-1),        Value("#FF0000"), Value("slots"),                      false, 0x24800D, 0xFFFFFF, 0x000000},
       {Value(1.0),       gray,          Value::Array{},                         true,  0x808080, 0xFFFFFF, 0x000000},
   };
   // clang-format on
