@@ -45,6 +45,13 @@ void LongPressGestureRecognizer::touchesEnded(const TouchSet&, const Event&) {
     setState(GestureState::Failed);
 }
 
+void LongPressGestureRecognizer::recognizeNow() {
+  if (state() != GestureState::Possible) return;
+  if (timer_) Clock::shared().cancel(timer_);
+  timer_ = 0;
+  setState(GestureState::Began);
+}
+
 void LongPressGestureRecognizer::didReset() {
   if (timer_) Clock::shared().cancel(timer_);
   timer_ = 0;

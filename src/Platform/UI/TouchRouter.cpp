@@ -5,6 +5,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/EditMenu.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
@@ -118,6 +119,20 @@ void TouchRouter::cancel() {
   }
   lastTapEnd_ = -1;
   finishSequence();
+}
+
+bool TouchRouter::pressAndHold(Point p) {
+  press(p);
+  auto recognizers = ignored_ ? decltype(recognizers_)() : recognizers_;
+  for (auto& g : recognizers) {
+    auto* hold = dynamic_cast<LongPressGestureRecognizer*>(g.get());
+    if (!hold || hold->state() != GestureState::Possible) continue;
+    hold->recognizeNow();
+    if (active_ && hold->state() == GestureState::Began) return true;
+    break;
+  }
+  cancel();
+  return false;
 }
 
 void TouchRouter::finishSequence() {
@@ -264,6 +279,11 @@ void TouchRouter::wheelZoom(Point p, float factor) {
     wheelEndTimer_ = 0;
     zoomEnd();
   });
+}
+
+bool TouchRouter::canZoomAt(Point p) const {
+  ScrollView* sv = zoomTarget(p);
+  return sv && sv->maximumZoomScale() > sv->minimumZoomScale();
 }
 
 void TouchRouter::wheelScroll(Point p, float dx, float dy) {
