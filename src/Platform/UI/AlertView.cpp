@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "JTCore/JTCheck.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Control.h"
@@ -196,6 +197,7 @@ void AlertView::show() {
     setAlpha(1);
     dimmer_->setAlpha(1);
   });
+  Accessibility::alertShown(this);
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {

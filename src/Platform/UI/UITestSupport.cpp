@@ -40,10 +40,7 @@ Application& application() {
   return Application::shared();
 }
 
-QPointF toQt(const Window& w, Point p) {
-  float s = const_cast<Window&>(w).backend().logicalPerPoint();
-  return QPointF(p.x * s, p.y * s);
-}
+QPointF toQt(const Window& w, Point p) { return const_cast<Window&>(w).backend().toWindow(p); }
 
 void sendMouse(Window& w, QEvent::Type type, Point p, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
@@ -67,6 +64,8 @@ void UIHarness::setUp(std::shared_ptr<ViewController> root, float scale) {
   Screen::setScale(scale);
   Clock::shared().setManual(true);
   window_ = std::make_shared<Window>();
+  // Test windows keep no frame in the user's settings.
+  window_->backend().setFrameAutosaveName({});
   window_->setRootViewController(std::move(root));
   window_->makeKeyAndVisible();
   app().setURLOpener([this](const std::string& url) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AnimationTracks.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Painter.h"
@@ -39,6 +40,7 @@ View::~View() {
   for (auto& sub : subviews_) sub->superview_ = nullptr;
   for (auto& g : recognizers_) g->view_ = nullptr;
   WindowBackend::viewDestroyed(this);
+  Accessibility::viewDestroyed(this);
 }
 
 // ----- geometry
@@ -125,6 +127,7 @@ void View::setHidden(bool hidden) {
       (gFirstResponder == this || gFirstResponder->isDescendantOf(this)))
     gFirstResponder->resignFirstResponder();
   setNeedsDisplay();
+  Accessibility::shownChanged(this, !hidden);
 }
 
 void View::setBackgroundColor(std::optional<Color> color) {
@@ -416,5 +419,44 @@ bool View::resignFirstResponder() {
 bool View::isFirstResponder() const { return gFirstResponder == this; }
 
 View* View::currentFirstResponder() { return gFirstResponder; }
+
+// ----- accessibility
+
+void View::setAccessibilityRole(AccessibilityRole role) { role_ = role; }
+
+AccessibilityRole View::accessibilityRole() const {
+  return role_ ? *role_ : Accessibility::defaultRole(*this);
+}
+
+void View::setAccessibilityLabel(std::string label) {
+  accessibilityLabel_ = std::move(label);
+  Accessibility::nameChanged(this);
+}
+
+std::string View::accessibilityLabel() const {
+  return accessibilityLabel_ ? *accessibilityLabel_ : Accessibility::defaultLabel(*this);
+}
+
+void View::setAccessibilityDescription(std::string description) {
+  accessibilityDescription_ = std::move(description);
+}
+
+const std::string& View::accessibilityDescription() const { return accessibilityDescription_; }
+
+bool View::accessibilityAdjust(float) { return false; }
+
+bool View::acceptsKeyboardFocus() const {
+  switch (accessibilityRole()) {
+    case AccessibilityRole::Button:
+    case AccessibilityRole::Slider:
+    case AccessibilityRole::Tab:
+    case AccessibilityRole::TextField:
+    case AccessibilityRole::Table:
+      return isUserInteractionEnabled() && isAccessibilityEnabled() &&
+             Accessibility::isShown(*this);
+    default:
+      return false;
+  }
+}
 
 }  // namespace vx

@@ -1,24 +1,22 @@
 #include "Platform/UI/WindowBackend.h"
 
-#include <QDropEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QNativeGestureEvent>
-#include <QPainter>
-#include <QWheelEvent>
+#include <QKeySequence>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Control.h"
+#include "Platform/UI/ImageNamed.h"
 #include "Platform/UI/PainterImpl.h"
-#include "Platform/UI/Screen.h"
 #include "Platform/UI/TextField.h"
-#include "Platform/UI/TextFieldInput.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
@@ -47,124 +45,24 @@ ViewController* topModalScreen(Window& window) {
   return top;
 }
 
+bool isBusy() {
+  return Application::exists() && Application::shared().isIgnoringInteractionEvents();
+}
+
 }  // namespace
 
-// ----- the Qt window
-
-void ScreenWindow::paintEvent(QPaintEvent*) {
-  QImage frame = owner_->render();
-  QPainter p(this);
-  p.drawImage(QRectF(0, 0, width(), height()), frame);
+ScreenFit ScreenFit::inside(Size screen, float widthPx, float heightPx) {
+  ScreenFit f;
+  if (!(screen.w > 0 && screen.h > 0 && widthPx > 0 && heightPx > 0)) return f;
+  f.scale = std::min(widthPx / screen.w, heightPx / screen.h);
+  // Whole device pixels keep the screen's edges and the background tiles crisp.
+  f.x = std::floor((widthPx - screen.w * f.scale) * 0.5f);
+  f.y = std::floor((heightPx - screen.h * f.scale) * 0.5f);
+  return f;
 }
-
-bool ScreenWindow::event(QEvent* e) {
-  if (owner_->closing) return QRasterWindow::event(e);
-  TouchRouter& router = owner_->router();
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-      auto* m = static_cast<QMouseEvent*>(e);
-      if (m->button() == Qt::RightButton && !router.isTouching())
-        router.secondaryClick(owner_->toPoints(m->position().x(), m->position().y()));
-      if (m->button() != Qt::LeftButton) return true;
-      router.press(owner_->toPoints(m->position().x(), m->position().y()));
-      return true;
-    }
-    case QEvent::MouseMove: {
-      auto* m = static_cast<QMouseEvent*>(e);
-      if (m->buttons() & Qt::LeftButton)
-        router.move(owner_->toPoints(m->position().x(), m->position().y()));
-      return true;
-    }
-    case QEvent::MouseButtonRelease: {
-      auto* m = static_cast<QMouseEvent*>(e);
-      if (m->button() != Qt::LeftButton) return true;
-      router.release(owner_->toPoints(m->position().x(), m->position().y()));
-      return true;
-    }
-    case QEvent::FocusOut:
-      router.cancel();
-      break;
-    case QEvent::NativeGesture: {
-      auto* g = static_cast<QNativeGestureEvent*>(e);
-      Point p = owner_->toPoints(g->position().x(), g->position().y());
-      switch (g->gestureType()) {
-        case Qt::BeginNativeGesture:
-          router.zoomBegin(p);
-          pinching_ = true;
-          break;
-        case Qt::ZoomNativeGesture:
-          if (!pinching_) router.zoomBegin(p), pinching_ = true;
-          router.zoomStep(p, float(1 + g->value()));
-          break;
-        case Qt::EndNativeGesture:
-          router.zoomEnd();
-          pinching_ = false;
-          break;
-        default:
-          break;
-      }
-      return true;
-    }
-    case QEvent::Wheel: {
-      auto* w = static_cast<QWheelEvent*>(e);
-      Point p = owner_->toPoints(w->position().x(), w->position().y());
-      if (w->modifiers() & Qt::ControlModifier) {
-        // One notch (120) zooms by about 19 %, four notches double the scale.
-        int delta = w->angleDelta().y();
-        if (delta != 0) router.wheelZoom(p, float(std::pow(2.0, delta / 480.0)));
-      } else {
-        QPoint px = w->pixelDelta();
-        QPointF d = px.isNull() ? QPointF(w->angleDelta()) / 120.0 * 40.0 : QPointF(px);
-        router.wheelScroll(p, float(d.x()), float(d.y()));
-      }
-      return true;
-    }
-    case QEvent::KeyPress:
-      if (owner_->keyPressed(*static_cast<QKeyEvent*>(e))) return true;
-      break;
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto* drag = static_cast<QDragMoveEvent*>(e);
-      bool ok = Application::exists() && Application::shared().acceptsFileDrops() &&
-                !localFiles(drag->mimeData()).empty();
-      if (ok)
-        drag->acceptProposedAction();
-      else
-        drag->ignore();
-      return true;
-    }
-    case QEvent::Drop: {
-      auto* drop = static_cast<QDropEvent*>(e);
-      std::vector<std::string> paths = localFiles(drop->mimeData());
-      if (Application::exists() && Application::shared().dropFiles(paths))
-        drop->acceptProposedAction();
-      else
-        drop->ignore();
-      return true;
-    }
-    case QEvent::Hide:
-      owner_->visibilityChanged(false);
-      break;
-    case QEvent::Show:
-      owner_->visibilityChanged(true);
-      break;
-    case QEvent::WindowStateChange:
-      owner_->visibilityChanged(!(windowStates() & Qt::WindowMinimized) && isVisible());
-      break;
-    case QEvent::Close:
-      if (Application::exists()) Application::shared().quit(0);
-      break;
-    default:
-      break;
-  }
-  return QRasterWindow::event(e);
-}
-
-// ----- backend
 
 WindowBackend::WindowBackend(Window* window, float scale)
-    : window_(window), scale_(scale), logicalPerPoint_(scale), router_(window) {
+    : window_(window), scale_(scale), router_(window), focus_(window) {
   backends().push_back(this);
 }
 
@@ -177,15 +75,19 @@ WindowBackend::~WindowBackend() {
 
 void WindowBackend::show() {
   if (!qwindow_) {
+    Accessibility::install();
     qwindow_ = std::make_unique<ScreenWindow>(this);
     qwindow_->setTitle(QStringLiteral("Verbalux"));
     double dpr = qwindow_->devicePixelRatio();
-    logicalPerPoint_ = float(scale_ / (dpr > 0 ? dpr : 1.0));
-    int w = int(std::lround(window_->bounds().w * logicalPerPoint_));
-    int h = int(std::lround(window_->bounds().h * logicalPerPoint_));
-    qwindow_->resize(w, h);
-    qwindow_->setMinimumSize(QSize(w, h));
-    qwindow_->setMaximumSize(QSize(w, h));
+    if (!(dpr > 0)) dpr = 1;
+    Rect b = window_->bounds();
+    // The first size shows one point as `scale` physical pixels.
+    qwindow_->resize(int(std::lround(b.w * scale_ / dpr)), int(std::lround(b.h * scale_ / dpr)));
+    qwindow_->setMinimumSize(QSize(int(std::lround(b.w * 0.5)), int(std::lround(b.h * 0.5))));
+    restoring_ = true;
+    bool restored = restoreFrame();
+    restoring_ = false;
+    if (restored) return;
   }
   qwindow_->show();
   requestUpdate();
@@ -196,6 +98,19 @@ void WindowBackend::hide() {
 }
 
 bool WindowBackend::isVisible() const { return qwindow_ && qwindow_->isVisible(); }
+
+void WindowBackend::setFullScreen(bool on) {
+  if (!qwindow_ || on == isFullScreen()) return;
+  if (on)
+    qwindow_->showFullScreen();
+  else
+    qwindow_->showNormal();
+  requestUpdate();
+}
+
+bool WindowBackend::isFullScreen() const {
+  return qwindow_ && (qwindow_->windowStates() & Qt::WindowFullScreen);
+}
 
 void WindowBackend::requestUpdate() {
   if (!qwindow_ || updatePending_) return;
@@ -218,6 +133,8 @@ void WindowBackend::layout() {
   for (int pass = 0; pass < 4 && window_->subtreeNeedsLayout(); ++pass) window_->layoutIfNeeded();
 }
 
+// ----- painting and coordinates
+
 QImage WindowBackend::render() {
   updatePending_ = false;
   layout();
@@ -230,9 +147,77 @@ QImage WindowBackend::render() {
     qp.scale(scale_, scale_);
     Painter painter(Painter::Impl::over(qp, scale_));
     window_->renderInto(painter);
+    focus_.drawRing(painter);
   }
   return img;
 }
+
+void WindowBackend::paint(QPainter& qp) {
+  updatePending_ = false;
+  layout();
+  double dpr = qwindow_ ? qwindow_->devicePixelRatio() : 1;
+  QSize device = qwindow_ ? qwindow_->size() * dpr : QSize();
+  ScreenFit f = fit();
+  // The Qt painter of a window works in its logical coordinates; draw in device pixels.
+  qp.save();
+  qp.scale(1 / dpr, 1 / dpr);
+  paintBackground(qp, f, device);
+  qp.translate(f.x, f.y);
+  qp.scale(f.scale, f.scale);
+  Rect b = window_->bounds();
+  qp.setClipRect(QRectF(0, 0, b.w, b.h));
+  Painter painter(Painter::Impl::over(qp, f.scale));
+  window_->renderInto(painter);
+  focus_.drawRing(painter);
+  qp.restore();
+}
+
+void WindowBackend::paintBackground(QPainter& qp, const ScreenFit& f, QSize device) {
+  Rect b = window_->bounds();
+  bool margin = f.x > 0 || f.y > 0 || device.width() > std::lround(b.w * f.scale) + 1 ||
+                device.height() > std::lround(b.h * f.scale) + 1;
+  if (!margin) return;
+  qp.fillRect(QRect(QPoint(0, 0), device), Qt::black);
+  ImageRef tile = imageNamedAtScale("bg", f.scale);
+  if (!tile) return;
+  // Tiles in screen points, aligned with the screen, so they continue its own background.
+  qp.save();
+  qp.translate(f.x, f.y);
+  qp.scale(f.scale, f.scale);
+  Painter painter(Painter::Impl::over(qp, f.scale));
+  float left = std::ceil(f.x / f.scale / tile->size().w) * tile->size().w;
+  float top = std::ceil(f.y / f.scale / tile->size().h) * tile->size().h;
+  painter.drawTiledImage(*tile, {-left, -top, device.width() / f.scale + 2 * left,
+                                 device.height() / f.scale + 2 * top});
+  qp.restore();
+}
+
+ScreenFit WindowBackend::fit() const {
+  Rect b = window_->bounds();
+  if (!qwindow_) return ScreenFit{scale_, 0, 0};
+  double dpr = qwindow_->devicePixelRatio();
+  return ScreenFit::inside(b.size(), float(qwindow_->width() * dpr),
+                           float(qwindow_->height() * dpr));
+}
+
+float WindowBackend::logicalPerPoint() const {
+  double dpr = qwindow_ ? qwindow_->devicePixelRatio() : 1;
+  return float(fit().scale / (dpr > 0 ? dpr : 1));
+}
+
+Point WindowBackend::toPoints(double x, double y) const {
+  double dpr = qwindow_ ? qwindow_->devicePixelRatio() : 1;
+  ScreenFit f = fit();
+  return {float((x * dpr - f.x) / f.scale), float((y * dpr - f.y) / f.scale)};
+}
+
+QPointF WindowBackend::toWindow(Point p) const {
+  double dpr = qwindow_ ? qwindow_->devicePixelRatio() : 1;
+  ScreenFit f = fit();
+  return QPointF((p.x * f.scale + f.x) / dpr, (p.y * f.scale + f.y) / dpr);
+}
+
+// ----- keys
 
 bool WindowBackend::keyPressed(const QKeyEvent& e) {
   if (!Application::exists()) return false;
@@ -240,10 +225,21 @@ bool WindowBackend::keyPressed(const QKeyEvent& e) {
   // Busy: every key is swallowed, none reaches Qt's own handling either.
   if (app.isIgnoringInteractionEvents()) return true;
   if (typeIntoField(e)) return true;
+  if (focus_.keyPressed(e)) return true;
   if (e.key() == Qt::Key_Escape && e.modifiers() == Qt::NoModifier && escapeModal()) return true;
   QKeyCombination combo(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key()));
-  return app.performShortcut(
-      QKeySequence(combo).toString(QKeySequence::PortableText).toStdString());
+  if (app.performShortcut(QKeySequence(combo).toString(QKeySequence::PortableText).toStdString()))
+    return true;
+  if (e.key() == Qt::Key_F11 && e.modifiers() == Qt::NoModifier) {
+    setFullScreen(!isFullScreen());
+    return true;
+  }
+  return false;
+}
+
+bool WindowBackend::keyReleased(const QKeyEvent& e) {
+  if (isBusy()) return true;
+  return focus_.keyReleased(e);
 }
 
 bool WindowBackend::escapeModal() {
@@ -266,8 +262,42 @@ bool WindowBackend::escapeModal() {
 bool WindowBackend::typeIntoField(const QKeyEvent& e) {
   auto* field = dynamic_cast<TextField*>(View::currentFirstResponder());
   if (!field || field->window() != window_) return false;
-  return TextFieldInput::keyPress(*field, e);
+  bool ctrl = e.modifiers() & Qt::ControlModifier;
+  if (e.matches(QKeySequence::Paste)) return field->paste(), true;
+  if (e.matches(QKeySequence::Copy)) return field->copy(), true;
+  switch (e.key()) {
+    case Qt::Key_Backspace:
+      field->deleteBackward();
+      return true;
+    case Qt::Key_Delete:
+      field->deleteForward();
+      return true;
+    case Qt::Key_Left:
+      field->moveCaret(-1);
+      return true;
+    case Qt::Key_Right:
+      field->moveCaret(1);
+      return true;
+    case Qt::Key_Home:
+      field->moveCaretTo(0);
+      return true;
+    case Qt::Key_End:
+      field->moveCaretTo(std::size_t(-1));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      field->pressReturn();
+      return true;
+    default:
+      break;
+  }
+  QString text = e.text();
+  if (ctrl || text.isEmpty() || !text.at(0).isPrint()) return false;
+  field->insertText(text.toStdString());
+  return true;
 }
+
+// ----- lifecycle, drops and the remembered frame
 
 void WindowBackend::visibilityChanged(bool visible) {
   if (!Application::exists() || !window_->isKeyWindow()) return;
@@ -275,6 +305,76 @@ void WindowBackend::visibilityChanged(bool visible) {
     Application::shared().enterForeground();
   else
     Application::shared().enterBackground();
+}
+
+bool WindowBackend::acceptsDrop(const QMimeData* data) const {
+  return Application::exists() && Application::shared().acceptsFileDrops() &&
+         !localFiles(data).empty();
+}
+
+bool WindowBackend::drop(const QMimeData* data) {
+  return Application::exists() && Application::shared().dropFiles(localFiles(data));
+}
+
+void WindowBackend::frameChanged() {
+  requestUpdate();
+  if (restoring_ || autosaveName_.empty() || saveScheduled_ || !qwindow_) return;
+  // Dragging a window edge sends a stream of resizes: store once it settles.
+  saveScheduled_ = true;
+  QTimer::singleShot(500, qwindow_.get(), [this] {
+    saveScheduled_ = false;
+    saveFrame();
+  });
+}
+
+// Stored as "x y width height state" in Qt's logical pixels; state is "normal", "maximized"
+// or "fullscreen". The normal frame is kept also while maximised, for the way back.
+void WindowBackend::saveFrame() {
+  if (autosaveName_.empty() || !qwindow_ || !qwindow_->isVisible()) return;
+  Qt::WindowStates s = qwindow_->windowStates();
+  if (s & Qt::WindowMinimized) return;
+  const char* state = (s & Qt::WindowFullScreen)  ? "fullscreen"
+                      : (s & Qt::WindowMaximized) ? "maximized"
+                                                  : "normal";
+  std::string old = UserDefaults::standard().stringForKey(autosaveName_);
+  QRect g = qwindow_->geometry();
+  std::ostringstream text;
+  if (state == std::string("normal") || old.empty()) {
+    text << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height() << ' ' << state;
+  } else {
+    std::istringstream in(old);
+    int x, y, w, h;
+    if (!(in >> x >> y >> w >> h)) x = g.x(), y = g.y(), w = g.width(), h = g.height();
+    text << x << ' ' << y << ' ' << w << ' ' << h << ' ' << state;
+  }
+  if (text.str() == old) return;
+  UserDefaults::standard().setObject(autosaveName_, Value(text.str()));
+  (void)UserDefaults::standard().synchronize();
+}
+
+// Shows the window at its stored frame; false when nothing usable is stored.
+bool WindowBackend::restoreFrame() {
+  if (autosaveName_.empty()) return false;
+  std::istringstream in(UserDefaults::standard().stringForKey(autosaveName_));
+  int x, y, w, h;
+  std::string state;
+  if (!(in >> x >> y >> w >> h >> state) || w <= 0 || h <= 0) return false;
+  QRect frame(x, y, w, h);
+  // A frame left on a screen that is gone comes back on the primary screen.
+  bool onScreen = false;
+  for (QScreen* screen : QGuiApplication::screens())
+    onScreen = onScreen || screen->availableGeometry().intersects(frame);
+  if (!onScreen && QGuiApplication::primaryScreen())
+    frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+  qwindow_->setGeometry(frame);
+  if (state == "fullscreen")
+    qwindow_->showFullScreen();
+  else if (state == "maximized")
+    qwindow_->showMaximized();
+  else
+    qwindow_->show();
+  requestUpdate();
+  return true;
 }
 
 }  // namespace vx

@@ -1,0 +1,223 @@
+#include "Platform/UI/KeyboardFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/UI/Accessibility.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/Painter.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+
+namespace vx {
+namespace {
+
+constexpr float kPageSteps = 10;
+
+void collectFocusable(View& view, std::vector<View*>& out) {
+  if (view.isHidden() || view.alpha() < 0.01f || !view.isUserInteractionEnabled()) return;
+  if (view.acceptsKeyboardFocus()) {
+    out.push_back(&view);
+    // A table is one stop; its rows are reached with the arrows.
+    if (view.accessibilityRole() == AccessibilityRole::Table) return;
+  }
+  for (auto& sub : view.subviews()) collectFocusable(*sub, out);
+}
+
+bool isPressKey(int key) {
+  return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+         key == Qt::Key_Select;
+}
+
+// Steps a key moves a slider: arrows one, pages ten, Home and End to the ends.
+float stepsForKey(int key, const AccessibilityRange& r) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      return 1;
+    case Qt::Key_PageDown:
+      return -kPageSteps;
+    case Qt::Key_PageUp:
+      return kPageSteps;
+    case Qt::Key_Home:
+      return r.step > 0 ? (r.minimum - r.value) / r.step : 0;
+    case Qt::Key_End:
+      return r.step > 0 ? (r.maximum - r.value) / r.step : 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+View* KeyboardFocus::focusedView() const {
+  std::shared_ptr<View> v = focused_.lock();
+  if (!v || v->window() != window_ || !v->acceptsKeyboardFocus()) return nullptr;
+  return v.get();
+}
+
+void KeyboardFocus::setFocusedView(View* view) {
+  View* before = focused_.lock().get();
+  focused_ = view ? view->weak_from_this() : std::weak_ptr<View>();
+  if (view && view->canBecomeFirstResponder()) view->becomeFirstResponder();
+  if (before != view && before && dynamic_cast<TextField*>(before) && before->isFirstResponder())
+    before->resignFirstResponder();
+  if (view) Accessibility::focusChanged(view);
+  window_->setNeedsDisplay();
+}
+
+// The open alert, else the top modal screen, else the whole window.
+View* KeyboardFocus::scope() const {
+  for (AlertView* alert : AlertView::visibleAlerts())
+    if (alert->window() == window_) return alert;  // the newest comes last
+  View* top = window_;
+  for (ViewController* c = window_->rootViewController(); c && c->modalViewController();) {
+    c = c->modalViewController();
+    if (c->isViewLoaded()) top = c->view();
+  }
+  return top;
+}
+
+std::vector<View*> KeyboardFocus::focusOrder() const {
+  std::vector<View*> views;
+  std::vector<AlertView*> alerts = AlertView::visibleAlerts();
+  View* root = scope();
+  if (!alerts.empty() && alerts.back()->window() == window_) root = alerts.back();
+  collectFocusable(*root, views);
+  Rect screen = window_->bounds();
+  // Controls slid outside the screen (a closed panel) are not visited.
+  std::erase_if(views, [&](View* v) {
+    return !Accessibility::overlaps(Accessibility::windowFrame(*v), screen) ||
+           !Accessibility::isShown(*v);
+  });
+  Accessibility::sortInReadingOrder(views);
+  return views;
+}
+
+void KeyboardFocus::moveFocus(bool forward) {
+  std::vector<View*> order = focusOrder();
+  if (order.empty()) return setFocusedView(nullptr);
+  auto it = std::find(order.begin(), order.end(), focusedView());
+  std::size_t n = order.size(), i;
+  if (it == order.end())
+    i = forward ? 0 : n - 1;
+  else
+    i = (std::size_t(it - order.begin()) + (forward ? 1 : n - 1)) % n;
+  setFocusedView(order[i]);
+}
+
+bool KeyboardFocus::keyPressed(const QKeyEvent& e) {
+  int key = e.key();
+  Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+  if (key == Qt::Key_Tab && !(mods & ~Qt::ShiftModifier)) {
+    moveFocus(!(mods & Qt::ShiftModifier));
+    return true;
+  }
+  if (key == Qt::Key_Backtab) {
+    moveFocus(false);
+    return true;
+  }
+  View* view = focusedView();
+  if (!view || mods != Qt::NoModifier) return false;
+  // A focus outside the open alert or modal screen is stale: keys go elsewhere.
+  View* root = scope();
+  if (view != root && !view->isDescendantOf(root)) return false;
+  if (auto* table = dynamic_cast<TableView*>(view)) return moveInTable(*table, key);
+  if (view->accessibilityRange()) return adjustFocused(*view, key);
+  if (isPressKey(key)) {
+    if (!e.isAutoRepeat()) pressFocused(*view);
+    return true;
+  }
+  return false;
+}
+
+bool KeyboardFocus::keyReleased(const QKeyEvent& e) {
+  if (e.isAutoRepeat()) return adjusting_.lock() != nullptr;
+  std::shared_ptr<View> slider = adjusting_.lock();
+  if (!slider || e.key() != adjustingKey_) return false;
+  adjusting_.reset();
+  adjustingKey_ = 0;
+  slider->accessibilityAdjustEnded();
+  return true;
+}
+
+bool KeyboardFocus::pressFocused(View& view) {
+  std::shared_ptr<View> keep = view.weak_from_this().lock();
+  return view.accessibilityActivate();
+}
+
+bool KeyboardFocus::adjustFocused(View& view, int key) {
+  std::optional<AccessibilityRange> range = view.accessibilityRange();
+  float steps = range ? stepsForKey(key, *range) : 0;
+  if (steps == 0) return key == Qt::Key_Home || key == Qt::Key_End;
+  // A second key while one is held ends the first move before starting its own.
+  std::shared_ptr<View> held = adjusting_.lock();
+  if (held && adjustingKey_ != key) held->accessibilityAdjustEnded();
+  if (view.accessibilityAdjust(steps)) {
+    adjusting_ = view.weak_from_this();
+    adjustingKey_ = key;
+  }
+  return true;
+}
+
+bool KeyboardFocus::moveInTable(TableView& table, int key) {
+  std::vector<IndexPath> rows;
+  for (int s = 0; s < table.numberOfSections(); ++s)
+    for (int r = 0; r < table.numberOfRowsInSection(s); ++r) rows.push_back({s, r});
+  if (rows.empty()) return false;
+  std::optional<IndexPath> sel = table.indexPathForSelectedRow();
+  auto at = sel ? std::find(rows.begin(), rows.end(), *sel) : rows.end();
+  long i = at == rows.end() ? -1 : long(at - rows.begin());
+  long last = long(rows.size()) - 1;
+  long to;
+  switch (key) {
+    case Qt::Key_Down:
+      to = std::min(i + 1, last);
+      break;
+    case Qt::Key_Up:
+      to = i < 0 ? 0 : std::max(i - 1, 0L);
+      break;
+    case Qt::Key_PageDown:
+      to = std::min(i + long(kPageSteps), last);
+      break;
+    case Qt::Key_PageUp:
+      to = std::max(i - long(kPageSteps), 0L);
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = last;
+      break;
+    default:
+      if (!isPressKey(key) || i < 0) return false;
+      if (TableViewDelegate* d = table.tableDelegate())
+        d->didSelectRowAtIndexPath(&table, rows[std::size_t(i)]);
+      return true;
+  }
+  IndexPath path = rows[std::size_t(to)];
+  table.selectRowAtIndexPath(path, false);
+  table.scrollToRowAtIndexPath(path, TableViewScrollPosition::None, false);
+  if (TableViewCell* cell = table.cellForRowAtIndexPath(path)) Accessibility::focusChanged(cell);
+  return true;
+}
+
+void KeyboardFocus::drawRing(Painter& painter) const {
+  View* view = focusedView();
+  if (!view || !Accessibility::isShown(*view)) return;
+  Rect f = Accessibility::windowFrame(*view);
+  auto grown = [&](float by) { return Rect{f.x - by, f.y - by, f.w + 2 * by, f.h + 2 * by}; };
+  // Dark lines on both sides of the blue keep the ring visible on light and dark screens.
+  Color edge = Color::black().withAlpha(0.8f);
+  painter.strokeRect(grown(kRingWidth + 2), edge, 1);
+  painter.strokeRect(grown(kRingWidth + 1), Color::fromPacked(kRingColor & 0xFFFFFFu), kRingWidth);
+  painter.strokeRect(grown(1), edge, 1);
+}
+
+}  // namespace vx
