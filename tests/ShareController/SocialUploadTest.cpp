@@ -67,12 +67,24 @@ TEST(SocialUploadTest, Bookkeeping) {
     for (const Step& s : c.steps) {
       const std::size_t i = std::strtoul(s.data, nullptr, 10);
       switch (s.op) {
-        case Op::Upload: upload.uploadImageToFacebook(bytes(s.data)); break;
-        case Op::UploadNothing: upload.uploadImageToFacebook({}); break;
-        case Op::Login: client->login(); break;
-        case Op::Load: client->load(i); break;
-        case Op::Fail: client->fail(i, {"the network is down."}); break;
-        case Op::Refuse: client->fail(i, {"expired", 401, true}); break;
+        case Op::Upload:
+          upload.uploadImageToFacebook(bytes(s.data));
+          break;
+        case Op::UploadNothing:
+          upload.uploadImageToFacebook({});
+          break;
+        case Op::Login:
+          client->login();
+          break;
+        case Op::Load:
+          client->load(i);
+          break;
+        case Op::Fail:
+          client->fail(i, {"the network is down."});
+          break;
+        case Op::Refuse:
+          client->fail(i, {"expired", 401, true});
+          break;
         case Op::EndUnknown: {
           vx::SocialRequest stranger("/me/photos", {}, "POST");
           upload.endBackgroundTaskForRequest(&stranger);
@@ -94,7 +106,8 @@ TEST(SocialUploadTest, Bookkeeping) {
     EXPECT_EQ(text(upload.fbUploadImageData()), c.waiting);
     EXPECT_EQ(upload.bgTasks().size(), c.pairs);
     EXPECT_EQ(vx::BackgroundTasks::runningCount() - tasksBefore, c.tasks);
-    for (const auto& pair : upload.bgTasks()) EXPECT_TRUE(vx::BackgroundTasks::isRunning(pair.task));
+    for (const auto& pair : upload.bgTasks())
+      EXPECT_TRUE(vx::BackgroundTasks::isRunning(pair.task));
     EXPECT_EQ(told.size(), c.messages);
   }
   EXPECT_EQ(vx::BackgroundTasks::runningCount(), 0u) << "every upload's task ends with it";
@@ -124,7 +137,8 @@ TEST(SocialUploadTest, OutcomesAreToldInWords) {
 TEST(SocialUploadTest, ReopeningWithAnAddressGoesToTheClient) {
   vx::SocialUpload upload;
   EXPECT_FALSE(upload.handleOpenURL("verbalux-login:answer")) << "no client yet";
-  upload.setClientFactory([](const std::string&) { return std::make_unique<FakeSocialClient>(false); });
+  upload.setClientFactory(
+      [](const std::string&) { return std::make_unique<FakeSocialClient>(false); });
   upload.setMessagePresenter([](const std::string&) {});
   upload.uploadImageToFacebook(bytes("A"));
   EXPECT_TRUE(upload.handleOpenURL("verbalux-login:answer"));

@@ -31,6 +31,14 @@ std::string serverMessage(const QByteArray& body) {
   return text.left(kMaxServerText).toStdString();
 }
 
+// A refused token: 401, or the graph's own "invalid access token" code 190, which it sends with
+// status 400.
+bool refusesToken(int status, const QByteArray& body) {
+  if (status == 401) return true;
+  const QJsonValue error = QJsonDocument::fromJson(body).object().value("error");
+  return status == 400 && error.isObject() && error.toObject().value("code").toInt() == 190;
+}
+
 std::string joined(const std::vector<std::string>& items) {
   std::string out;
   for (const std::string& item : items) out += (out.empty() ? "" : ",") + item;
@@ -155,7 +163,7 @@ void GraphClient::Impl::onRequestReply(QNetworkReply* reply) {
     return pending.delegate->didLoad(pending.request.get(), body.toStdString());
   SocialError error;
   error.httpStatus = status;
-  if (status == 401) {
+  if (refusesToken(status, body)) {
     tokens.erase();
     error.sessionInvalid = true;
     error.message = "Facebook no longer accepts the login.";

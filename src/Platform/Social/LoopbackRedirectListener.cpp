@@ -20,13 +20,18 @@ const char kPage[] =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Verbalux</title></head>"
     "<body><p>You can close this window and return to Verbalux.</p></body></html>";
 
+// A socket that has its answer is left to send it and close; the listener forgets it.
 void reply(QTcpSocket* socket, const char* status, const QByteArray& body) {
+  socket->disconnect();
+  socket->setParent(nullptr);
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   QByteArray head = QByteArray("HTTP/1.1 ") + status +
                     "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
                     "Connection: close\r\nContent-Length: " +
                     QByteArray::number(body.size()) + "\r\n\r\n";
   socket->write(head + body);
   socket->disconnectFromHost();
+  if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
 }
 
 }  // namespace
@@ -60,17 +65,22 @@ struct LoopbackRedirectListener::Impl {
   void onData(QTcpSocket* socket) {
     QByteArray& buf = pending(socket);
     buf += socket->readAll();
-    if (buf.size() > kMaxRequestBytes) return reply(socket, "400 Bad Request", "");
+    if (buf.size() > kMaxRequestBytes) return answer(socket, "400 Bad Request", "");
     if (!buf.contains("\r\n\r\n")) return;
     const QList<QByteArray> parts = buf.left(buf.indexOf("\r\n")).split(' ');
-    if (parts.size() != 3 || parts[0] != "GET") return reply(socket, "400 Bad Request", "");
+    buffers.erase(socket);
+    if (parts.size() != 3 || parts[0] != "GET") return answer(socket, "400 Bad Request", "");
     QUrl target(QString::fromLatin1(parts[1]));
-    if (target.path() != kCallbackPath) return reply(socket, "404 Not Found", "");
-    reply(socket, "200 OK", kPage);
+    if (target.path() != kCallbackPath) return answer(socket, "404 Not Found", "");
+    answer(socket, "200 OK", kPage);
     finish(queryItemsOf("http://127.0.0.1" + parts[1].toStdString()), false);
   }
 
   QByteArray& pending(QTcpSocket* socket) { return buffers[socket]; }
+  void answer(QTcpSocket* socket, const char* status, const QByteArray& body) {
+    buffers.erase(socket);
+    reply(socket, status, body);
+  }
   std::map<QTcpSocket*, QByteArray> buffers;
 };
 
@@ -117,7 +127,7 @@ void LoopbackRedirectListener::close() {
   d->buffers.clear();
   if (d->server) {
     d->server->close();
-    // The sockets of the server outlive this object until the event loop deletes them.
+    // Requests still coming in are cut off; answered sockets are no longer the server's.
     for (QTcpSocket* socket : d->server->findChildren<QTcpSocket*>()) {
       socket->disconnect();
       socket->abort();

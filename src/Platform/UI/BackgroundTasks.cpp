@@ -74,7 +74,9 @@ std::string BackgroundTasks::waitMessage() {
 bool BackgroundTasks::waitForRunningTasks(double timeoutSeconds) {
   if (runningCount() == 0) return true;
   const std::string message = waitMessage();
-  std::fprintf(stderr, "Verbalux: %s (at most %.0f s)\n", message.c_str(), timeoutSeconds);
+  const std::string name = registry().tasks.begin()->second.name;
+  std::fprintf(stderr, "Verbalux: waiting up to %.1f s for %s to finish before quitting\n",
+               timeoutSeconds, name.c_str());
   std::shared_ptr<AlertView> alert;
   if (Application::exists() && Application::shared().keyWindow()) {
     alert = std::make_shared<AlertView>(message, "");
@@ -83,7 +85,7 @@ bool BackgroundTasks::waitForRunningTasks(double timeoutSeconds) {
   bool finished = runMainLoopUntil([] { return runningCount() == 0; }, timeoutSeconds);
   if (alert) alert->dismissWithClickedButtonIndex(0, false);
   if (finished) return true;
-  std::fprintf(stderr, "Verbalux: quitting before %s finished\n", message.c_str());
+  std::fprintf(stderr, "Verbalux: quitting before %s finished\n", name.c_str());
   // A handler may end its own task or others; take them one at a time.
   while (!registry().tasks.empty()) {
     auto it = registry().tasks.begin();

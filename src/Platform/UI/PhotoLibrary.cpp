@@ -51,18 +51,19 @@ PhotoLibrarySaveResult PhotoLibrary::saveData(const Bytes& bytes, const std::str
 }
 
 void PhotoLibrary::writeImageToSavedPhotosAlbum(const ImageRef& image, Completion completion) {
-  std::string error;
-  if (!image) {
-    error = "There is no picture to save.";
-  } else {
-    Bytes jpeg = encodeJPEG(*image, kJPEGQuality);
-    if (jpeg.empty())
-      error = "The picture could not be encoded.";
-    else
-      error = saveData(jpeg, ".jpg").error;
-  }
-  dispatchAsyncMain([image, error, completion = std::move(completion)] {
-    if (completion) completion(image, error);
+  // Encoding a full-size picture and writing it take a moment: off the main thread, as a
+  // photo library does it, with the answer back on the main thread.
+  dispatchAsyncBackground([image, completion = std::move(completion)] {
+    std::string error;
+    if (!image) {
+      error = "There is no picture to save.";
+    } else {
+      Bytes jpeg = encodeJPEG(*image, kJPEGQuality);
+      error = jpeg.empty() ? "The picture could not be encoded." : saveData(jpeg, ".jpg").error;
+    }
+    dispatchAsyncMain([image, error, completion] {
+      if (completion) completion(image, error);
+    });
   });
 }
 

@@ -35,8 +35,8 @@ class PhotoLibrary {
   static PhotoLibrarySaveResult saveData(const Bytes& bytes, const std::string& extension);
 
   using Completion = std::function<void(const ImageRef& image, const std::string& error)>;
-  // Writes the image as a JPEG (quality 0.9) and calls completion on the main thread
-  // afterwards with an empty error, or the reason it failed.
+  // Writes the image as a JPEG (quality 0.9) in the background and then calls completion on
+  // the main thread with an empty error, or the reason it failed.
   static void writeImageToSavedPhotosAlbum(const ImageRef& image, Completion completion);
 };
 

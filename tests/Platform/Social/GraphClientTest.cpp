@@ -5,8 +5,14 @@
 #include <stdlib.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -46,6 +52,9 @@ std::string queryValue(const std::string& url, const char* key) {
       .toStdString();
 }
 
+// What the loopback address answered the browser.
+std::vector<std::string> browserPages;
+
 // Sends the browser's request to the loopback address, as the browser does after the login.
 void browserGet(const std::string& url) {
   QUrl u(QString::fromStdString(url));
@@ -54,8 +63,14 @@ void browserGet(const std::string& url) {
     socket->write("GET " + u.path(QUrl::FullyEncoded).toUtf8() + "?" +
                   u.query(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   });
-  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-  QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+  auto page = std::make_shared<std::string>();
+  QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                   [socket, page] { *page += socket->readAll().toStdString(); });
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, page] {
+    *page += socket->readAll().toStdString();
+    browserPages.push_back(*page);
+    socket->deleteLater();
+  });
   socket->connectToHost(u.host(), static_cast<quint16>(u.port()));
 }
 
@@ -163,6 +178,10 @@ struct SocialFlow : ::testing::Test {
       graphStatus = 200;  // the next login's token is accepted
       return {401, R"({"error":{"message":"Session has expired"}})"};
     }
+    if (graphStatus == 190) {
+      graphStatus = 200;
+      return {400, R"({"error":{"message":"Error validating access token","code":190}})"};
+    }
     return {graphStatus, R"({"id":"1234"})"};
   }
 
@@ -204,6 +223,9 @@ TEST_F(SocialFlow, TheLoginAndTheUploadDeliverThePictureByteForByte) {
   EXPECT_NE(source.headers.find("image/jpeg"), std::string::npos) << source.headers;
   EXPECT_EQ(post.target.find("token"), std::string::npos) << "the token stays out of the address";
   EXPECT_EQ(told, std::vector<std::string>{vx::SocialUpload::kUploadedMessage});
+  ASSERT_FALSE(browserPages.empty());
+  EXPECT_EQ(browserPages.back().rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_NE(browserPages.back().find("You can close this window"), std::string::npos);
 
   // The listener took its one answer and is gone.
   QTcpSocket probe;
@@ -223,16 +245,24 @@ TEST_F(SocialFlow, ASecondUploadWithTheStoredLoginSkipsTheLogin) {
 }
 
 TEST_F(SocialFlow, AnExpiredLoginLeadsToANewLoginAndThePictureIsPostedAgain) {
-  upload.uploadImageToFacebook(picture());
-  ASSERT_TRUE(waitForOutcome(1));
-  graphStatus = 401;
-  upload.uploadImageToFacebook(picture());
-  ASSERT_TRUE(waitForOutcome(2));
-  EXPECT_EQ(loginPages.size(), 2u);
-  EXPECT_EQ(server.count("/me/photos"), 3u);
-  EXPECT_EQ(told[1], vx::SocialUpload::kUploadedMessage);
-  vxtest::FormPart source = vxtest::formPart(server.requests().back(), "source");
-  EXPECT_EQ(source.data.size(), picture().size());
+  for (int refusal : {401, 190}) {
+    SCOPED_TRACE(refusal);
+    vx::SocialUpload fresh;
+    fresh.setMessagePresenter([this](const std::string& m) { told.push_back(m); });
+    told.clear();
+    loginPages.clear();
+    const std::size_t posts = server.count("/me/photos");
+    fresh.uploadImageToFacebook(picture());
+    ASSERT_TRUE(waitForOutcome(1));
+    graphStatus = refusal;
+    fresh.uploadImageToFacebook(picture());
+    ASSERT_TRUE(waitForOutcome(2));
+    EXPECT_EQ(loginPages.size(), 2u);
+    EXPECT_EQ(server.count("/me/photos"), posts + 3);
+    EXPECT_EQ(told[1], vx::SocialUpload::kUploadedMessage);
+    vxtest::FormPart source = vxtest::formPart(server.requests().back(), "source");
+    EXPECT_EQ(source.data.size(), picture().size());
+  }
 }
 
 TEST_F(SocialFlow, AFailedLoginEndsCleanlyWithAMessageAndNoRequest) {
@@ -256,6 +286,7 @@ TEST_F(SocialFlow, AFailedLoginEndsCleanlyWithAMessageAndNoRequest) {
     fresh.setMessagePresenter([this](const std::string& m) { told.push_back(m); });
     told.clear();
     loginPages.clear();
+    browserPages.clear();
     browser = c.browser;
     fresh.uploadImageToFacebook(picture());
     ASSERT_TRUE(waitForOutcome());
@@ -264,6 +295,10 @@ TEST_F(SocialFlow, AFailedLoginEndsCleanlyWithAMessageAndNoRequest) {
     EXPECT_NE(told[0].find(c.words), std::string::npos) << told[0];
     EXPECT_EQ(server.count("/token"), 0u);
     EXPECT_EQ(server.count("/me/photos"), 0u);
+    if (c.browser != Browser::Silent && c.browser != Browser::Fails) {
+      ASSERT_EQ(browserPages.size(), 1u);
+      EXPECT_NE(browserPages[0].find("200 OK"), std::string::npos) << "the browser gets its page";
+    }
     if (!loginPages.empty()) {
       QTcpSocket probe;
       probe.connectToHost(
@@ -313,6 +348,42 @@ TEST_F(SocialFlow, OnlyHttpsOrTheLoopbackAddressCarriesALogin) {
   ASSERT_TRUE(waitForOutcome());
   EXPECT_TRUE(loginPages.empty()) << "no login starts towards a plain http address";
   EXPECT_NE(told[0].find("secure"), std::string::npos) << told[0];
+}
+
+// A self-signed certificate for 127.0.0.1, made by openssl for this test.
+bool makeCertificate(const vxtest::ScratchDir& dir) {
+  QProcess openssl;
+  openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                            QString::fromStdString(dir.file("key.pem")), "-out",
+                            QString::fromStdString(dir.file("cert.pem"))});
+  return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+}
+
+TEST_F(SocialFlow, AnUntrustedCertificateStopsTheUploadBeforeAnythingIsSent) {
+  vxtest::ScratchDir dir;
+  if (!makeCertificate(dir)) GTEST_SKIP() << "openssl could not make a certificate";
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificate(
+      QSslCertificate::fromPath(QString::fromStdString(dir.file("cert.pem"))).value(0));
+  QFile keyFile(QString::fromStdString(dir.file("key.pem")));
+  ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+  tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+  QSslServer https;
+  https.setSslConfiguration(tls);
+  ASSERT_TRUE(https.listen(QHostAddress(QHostAddress::LocalHost), 0));
+  int handshakes = 0, started = 0;
+  QObject::connect(&https, &QSslServer::startedEncryptionHandshake,
+                   [&](QSslSocket*) { ++started; });
+  QObject::connect(&https, &QSslServer::pendingConnectionAvailable, [&] { ++handshakes; });
+  vx::UserDefaults::standard().setObject(vx::SocialConfig::kGraphURLKey,
+                                         "https://127.0.0.1:" + std::to_string(https.serverPort()));
+  upload.uploadImageToFacebook(picture());
+  ASSERT_TRUE(waitForOutcome());
+  EXPECT_GT(started, 0) << "the client did reach the server";
+  EXPECT_EQ(handshakes, 0) << "no encrypted connection, so no token and no picture went out";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("The picture could not be uploaded to Facebook: ", 0), 0u) << told[0];
 }
 
 TEST(PkceTest, ChallengeIsTheBase64UrlSha256OfTheVerifier) {
