@@ -44,6 +44,11 @@ inline constexpr uint32_t JTSTAMPS_MAX_LOG_ENTRIES = 50000;
 inline constexpr int32_t JTSTAMPS_SIZE_SLOTS = 128;
 // Horizontal shifts per stamp in the shifted-copy table (index stamp * 32 + shift).
 inline constexpr int32_t JTSTAMPS_NUM_SHIFTS = 32;
+// The smallest width and height of a word image once cut to its ink with a border of 2 on each
+// side (JTImageCreateAutoCropped(img, 0, 2)); a smaller one stops JTStamperSetStampImages.
+inline constexpr int32_t JTSTAMPS_MIN_CROPPED_STAMP_SIDE = 17;
+// The border kept around the ink when a word image is cut.
+inline constexpr int32_t JTSTAMPS_CROP_BORDER = 2;
 
 enum : int32_t {
   JTStamperStyleBgModeRGB = 0,   // solid colour behind the words

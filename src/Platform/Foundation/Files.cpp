@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "Platform/Foundation/ScratchCleanup.h"
+
 namespace vx {
 
 namespace {
@@ -30,6 +32,15 @@ void setError(std::string* error, const std::string& what, int err) {
   if (!error) return;
   *error = what;
   if (err) *error += std::string(": ") + std::strerror(err);
+}
+
+// A replaced file keeps its mode; a new one is private in a private folder (scratch copies of
+// the user's settings) and readable by others elsewhere, as pictures and settings are.
+mode_t modeFor(const std::string& path, const std::string& dir) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 077) == 0) return 0600;
+  return 0644;
 }
 
 std::string parentOf(const std::string& path) {
@@ -76,13 +87,15 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
     setError(error, "Could not create a temporary file beside " + path, errno);
     return {};
   }
+  // A stop by a signal in the write window removes the temporary file too.
+  ScopedScratchPath scratch(tmp);
   auto fail = [&](const std::string& what, int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
     setError(error, what + " " + path, err);
     return std::string();
   };
-  ::fchmod(fd, 0644);
+  ::fchmod(fd, modeFor(path, dir));
 
   const auto* p = static_cast<const std::uint8_t*>(data);
   std::size_t left = size;

@@ -2,7 +2,9 @@
 //
 // writeFileAtomically writes a temporary file beside the target, checks the byte count of every
 // write, flushes and syncs it, then renames it over the target. When any step fails the
-// temporary file is removed and the old target is left exactly as it was.
+// temporary file is removed and the old target is left exactly as it was; a stop by SIGINT,
+// SIGTERM or SIGHUP removes it as well once installScratchCleanupOnSignals has run. A replaced
+// file keeps its mode; a new one gets 0600 in an owner-only folder and 0644 elsewhere.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,8 @@
 // limit (the user setting "VerbaluxMaxPhotoPixels", 100 megapixels when unset) is refused
 // without allocating its pixels. A damaged file (unreadable, not a picture, a JPEG cut short)
 // is refused with a message; no half-decoded picture is returned. The EXIF orientation of a
-// JPEG becomes the image's orientation tag; the pixels are not turned.
+// JPEG (and of a PNG's eXIf chunk) becomes the image's orientation tag; the pixels are not
+// turned. A picture with an embedded colour profile is converted to sRGB.
 #pragma once
 
 #include <cstdint>

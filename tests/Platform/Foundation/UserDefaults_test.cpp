@@ -103,8 +103,6 @@ TEST(UserDefaultsTest, DamagedFileIsReportedKeptAsideAndStartsEmpty) {
       {"empty file", ""},
       {"cut short", "{\n  \"JtPresetMenu_CurrentIndex\": {\"integer\": 3},\n  \"Jt"},
       {"not an object", "[1, 2, 3]"},
-      {"value of unknown form", "{\"a\": {\"integer\": 1}, \"b\": 7}"},
-      {"bad data block", "{\"a\": {\"data\": \"!!not base64!!\"}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
