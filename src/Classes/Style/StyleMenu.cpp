@@ -70,6 +70,9 @@ StyleMenu::StyleMenu() : PresetEditMenu(kFrame) {
 
 StyleMenu::~StyleMenu() {
   if (colorPicker_ && colorPicker_->delegate() == this) colorPicker_->setDelegate(nullptr);
+  // A font picker still on screen must not call back into a menu that is gone.
+  if (fontPicker_ && fontPicker_->navigationItem().rightBarButtonItem())
+    fontPicker_->navigationItem().rightBarButtonItem()->setAction(nullptr);
 }
 
 std::shared_ptr<JtButton> StyleMenu::makeTab(const std::string& text) {
