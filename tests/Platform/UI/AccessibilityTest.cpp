@@ -223,6 +223,10 @@ TEST_F(AccessibilityTest, ChangesAreAnnounced) {
   tab->setSelected(false);  // no change, no event
   camera->setAccessibilityLabel("Take photo");
   panel->setHidden(true);
+  auto menu = std::make_shared<View>(Rect{0, 300, 320, 180});  // a panel sliding in
+  menu->addSubview(button("Close", {280, 0, 40, 40}));
+  ui.root().addSubview(menu);
+  menu->removeFromSuperview();
   auto alert = std::make_shared<AlertView>("", "Photo is damaged", nullptr, "Ok");
   alert->show();
   Accessibility::setObserver({});
@@ -233,6 +237,9 @@ TEST_F(AccessibilityTest, ChangesAreAnnounced) {
                        {Change::State, "Presets"},
                        {Change::Name, "Take photo"},
                        {Change::Hidden, "Inner"},
+                       {Change::Shown, "Close"},
+                       {Change::Hidden, "Close"},
+                       {Change::Shown, "Photo is damaged"},
                        {Change::Alert, "Photo is damaged"},
                    }));
 }
@@ -262,6 +269,17 @@ TEST_F(AccessibilityTest, TabVisitsShownControlsInReadingOrderWithARing) {
   EXPECT_NE(test::rgbAt(*shot, {10 + 2, 30}), KeyboardFocus::kRingColor & 0xFFFFFFu);
   ui.window().backend().focus().setFocusedView(nullptr);
   EXPECT_NE(test::rgbAt(*ui.renderScreen(), {10 - 2, 30}), KeyboardFocus::kRingColor & 0xFFFFFFu);
+}
+
+TEST_F(AccessibilityTest, AClickHidesTheRingUntilTheNextFocusKey) {
+  const std::uint32_t ring = KeyboardFocus::kRingColor & 0xFFFFFFu;
+  ui.pressKeys("Tab");
+  EXPECT_EQ(test::rgbAt(*ui.renderScreen(), {8, 30}), ring);
+  ui.tap({160, 300});
+  EXPECT_NE(test::rgbAt(*ui.renderScreen(), {8, 30}), ring);
+  EXPECT_EQ(ui.window().backend().focus().focusedView(), save.get());  // the place is kept
+  ui.pressKeys("Tab");
+  EXPECT_EQ(test::rgbAt(*ui.renderScreen(), {120 - 2, 30}), ring);
 }
 
 TEST_F(AccessibilityTest, AnAlertKeepsTheFocusInside) {
