@@ -31,6 +31,22 @@ std::string firstLabelText(const View& view) {
   return {};
 }
 
+// Roles a screen reader reads as one thing: their own labels and icons are not children.
+bool isLeaf(AccessibilityRole role) {
+  switch (role) {
+    case AccessibilityRole::Button:
+    case AccessibilityRole::Slider:
+    case AccessibilityRole::Tab:
+    case AccessibilityRole::Row:
+    case AccessibilityRole::TextField:
+    case AccessibilityRole::Image:
+    case AccessibilityRole::Label:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void collectExposed(const View& view, std::vector<View*>& out) {
   for (const auto& sub : view.subviews()) {
     if (sub->accessibilityRole() != AccessibilityRole::None)
@@ -40,11 +56,21 @@ void collectExposed(const View& view, std::vector<View*>& out) {
   }
 }
 
-void post(QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); }
+Accessibility::Observer& observer() {
+  static auto* o = new Accessibility::Observer;
+  return *o;
+}
+
+bool listening() { return bool(observer()) || QAccessible::isActive(); }
+
+void post(QAccessibleEvent& event, View* view, Accessibility::Change change) {
+  if (observer()) observer()(view, change);
+  if (QAccessible::isActive()) QAccessible::updateAccessibility(&event);
+}
 
 // The view's object when something listens; nullptr spares making one.
 AccessibleView* listened(View* view) {
-  if (!view || !QAccessible::isActive() || !view->window()) return nullptr;
+  if (!view || !listening() || !view->window()) return nullptr;
   if (view->accessibilityRole() == AccessibilityRole::None) return nullptr;
   return AccessibleView::of(view);
 }
@@ -79,6 +105,34 @@ std::string Accessibility::defaultLabel(const View& view) {
   return {};
 }
 
+std::string Accessibility::value(const View& view) {
+  std::string v = view.accessibilityValue();
+  if (!v.empty()) return v;
+  if (auto* f = dynamic_cast<const TextField*>(&view)) return f->text();
+  return {};
+}
+
+bool Accessibility::isSelected(const View& view) {
+  if (auto* cell = dynamic_cast<const TableViewCell*>(&view)) return cell->isSelected();
+  return view.isAccessibilitySelected();
+}
+
+bool Accessibility::activate(View& view) {
+  auto* cell = dynamic_cast<TableViewCell*>(&view);
+  if (!cell) return view.accessibilityActivate();
+  TableView* table = nullptr;
+  for (View* v = cell->superview(); v && !table; v = v->superview())
+    table = dynamic_cast<TableView*>(v);
+  std::optional<IndexPath> path = table ? table->indexPathForCell(cell) : std::nullopt;
+  if (!path) return false;
+  TableViewDelegate* d = table->tableDelegate();
+  if (d) path = d->willSelectRowAtIndexPath(table, *path);
+  if (!path) return false;
+  table->selectRowAtIndexPath(*path, false);
+  if (d) d->didSelectRowAtIndexPath(table, *path);
+  return true;
+}
+
 bool Accessibility::isShown(const View& view) {
   if (!view.window()) return false;
   for (const View* v = &view; v; v = v->superview())
@@ -92,6 +146,7 @@ Rect Accessibility::windowFrame(const View& view) {
 
 std::vector<View*> Accessibility::exposedChildren(const View& view) {
   std::vector<View*> out;
+  if (isLeaf(view.accessibilityRole())) return out;
   collectExposed(view, out);
   sortInReadingOrder(out);
   return out;
@@ -130,7 +185,7 @@ void Accessibility::sortInReadingOrder(std::vector<View*>& views) {
 void Accessibility::focusChanged(View* view) {
   if (AccessibleView* a = listened(view)) {
     QAccessibleEvent e(a, QAccessible::Focus);
-    post(e);
+    post(e, view, Change::Focus);
   }
 }
 
@@ -138,7 +193,7 @@ void Accessibility::valueChanged(View* view) {
   AccessibleView* a = listened(view);
   if (!a) return;
   QAccessibleValueChangeEvent e(a, a->currentValue());
-  post(e);
+  post(e, view, Change::Value);
 }
 
 void Accessibility::stateChanged(View* view) {
@@ -147,18 +202,18 @@ void Accessibility::stateChanged(View* view) {
   QAccessible::State changed;
   changed.checked = changed.selected = changed.disabled = true;
   QAccessibleStateChangeEvent e(a, changed);
-  post(e);
+  post(e, view, Change::State);
 }
 
 void Accessibility::nameChanged(View* view) {
   if (AccessibleView* a = listened(view)) {
     QAccessibleEvent e(a, QAccessible::NameChanged);
-    post(e);
+    post(e, view, Change::Name);
   }
 }
 
 void Accessibility::shownChanged(View* view, bool shown) {
-  if (!view || !QAccessible::isActive() || !view->window()) return;
+  if (!view || !listening() || !view->window()) return;
   // An unexposed container (a panel) is announced through what it holds.
   std::vector<View*> targets;
   if (view->accessibilityRole() != AccessibilityRole::None)
@@ -168,18 +223,20 @@ void Accessibility::shownChanged(View* view, bool shown) {
   for (View* v : targets) {
     QAccessibleEvent e(AccessibleView::of(v),
                        shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-    post(e);
+    post(e, v, shown ? Change::Shown : Change::Hidden);
   }
 }
 
 void Accessibility::alertShown(View* alert) {
   if (AccessibleView* a = listened(alert)) {
     QAccessibleEvent e(a, QAccessible::Alert);
-    post(e);
+    post(e, alert, Change::Alert);
   }
 }
 
 void Accessibility::viewDestroyed(View* view) { AccessibleView::forget(view); }
+
+void Accessibility::setObserver(Observer o) { observer() = std::move(o); }
 
 void Accessibility::install() {
   static bool installed = false;

@@ -4,6 +4,7 @@
 // nothing while no assistive technology listens.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ class Accessibility {
   // Role and name of a view that was given none.
   static AccessibilityRole defaultRole(const View& view);
   static std::string defaultLabel(const View& view);
+
+  // The value text: the view's own, or a text field's text.
+  static std::string value(const View& view);
+  // Selected: a selected control or table row.
+  static bool isSelected(const View& view);
+  // The press action: a control's tap, a row's choice as a tap on it would make.
+  static bool activate(View& view);
 
   // Shown: the view and its ancestors are visible, not transparent, and it is in a window.
   static bool isShown(const View& view);
@@ -43,6 +51,12 @@ class Accessibility {
   static void alertShown(View* alert);
   // Forgets the view's accessible object.
   static void viewDestroyed(View* view);
+
+  // Every change event, also when Qt reports no listener (tests record them); an empty
+  // function removes the observer.
+  enum class Change { Focus, Value, State, Name, Shown, Hidden, Alert };
+  using Observer = std::function<void(View* view, Change change)>;
+  static void setObserver(Observer observer);
 
   // Turns the Qt side on: installs the factory that gives our windows their accessible
   // object. Called when the first window is shown; safe to call again.

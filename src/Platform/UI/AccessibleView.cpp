@@ -152,7 +152,7 @@ QString AccessibleView::text(QAccessible::Text t) const {
     case QAccessible::Description:
       return QString::fromStdString(v->accessibilityDescription());
     case QAccessible::Value:
-      return QString::fromStdString(v->accessibilityValue());
+      return QString::fromStdString(Accessibility::value(*v));
     default:
       return {};
   }
@@ -184,7 +184,7 @@ QAccessible::State AccessibleView::state() const {
   s.disabled = !v->isAccessibilityEnabled();
   s.focusable = v->acceptsKeyboardFocus();
   s.focused = w && w->backend().focus().focusedView() == v;
-  bool selected = v->isAccessibilitySelected();
+  bool selected = Accessibility::isSelected(*v);
   if (r == AccessibilityRole::Tab || r == AccessibilityRole::Row) {
     s.selectable = true;
     s.selected = selected;
@@ -225,7 +225,7 @@ void AccessibleView::doAction(const QString& name) {
   if (!v || busy() || !v->isAccessibilityEnabled()) return;
   std::shared_ptr<View> keep = v->weak_from_this().lock();
   if (name == pressAction()) {
-    v->accessibilityActivate();
+    Accessibility::activate(*v);
   } else if (name == increaseAction() || name == decreaseAction()) {
     if (v->accessibilityAdjust(name == increaseAction() ? 1.0f : -1.0f))
       v->accessibilityAdjustEnded();

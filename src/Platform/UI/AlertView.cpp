@@ -105,6 +105,7 @@ void AlertView::rebuildButtons() {
   buttons_.clear();
   for (int i = 0; i < numberOfButtons(); ++i) {
     auto b = std::make_shared<AlertButton>(buttonTitles_[std::size_t(i)], i == cancelIndex_);
+    b->setAccessibilityLabel(buttonTitles_[std::size_t(i)]);  // it draws its title itself
     b->addAction(ControlEvent::TouchUpInside, [this, i](Control*, const Event*) {
       std::shared_ptr<AlertView> keep = keepAlive_;
       if (delegate_) delegate_->clickedButtonAtIndex(this, i);

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Notifications.h"
 #include "Platform/UI/DesktopBrowser.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/WindowBackend.h"
 
 namespace vx {
 namespace {
@@ -181,6 +182,8 @@ bool Application::isInBackground() const { return d->background; }
 
 void Application::terminate() {
   if (d->terminated) return;
+  // Quitting by Ctrl+Q or a signal closes no window: keep its frame for the next run now.
+  if (d->keyWindow) d->keyWindow->backend().saveFrame();
   enterBackground();
   d->terminated = true;
   if (d->delegate) d->delegate->willTerminate(*this);

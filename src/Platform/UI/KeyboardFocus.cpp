@@ -64,6 +64,7 @@ View* KeyboardFocus::focusedView() const {
 
 void KeyboardFocus::setFocusedView(View* view) {
   View* before = focused_.lock().get();
+  ringShown_ = true;
   focused_ = view ? view->weak_from_this() : std::weak_ptr<View>();
   if (view && view->canBecomeFirstResponder()) view->becomeFirstResponder();
   if (before != view && before && dynamic_cast<TextField*>(before) && before->isFirstResponder())
@@ -128,6 +129,10 @@ bool KeyboardFocus::keyPressed(const QKeyEvent& e) {
   // A focus outside the open alert or modal screen is stale: keys go elsewhere.
   View* root = scope();
   if (view != root && !view->isDescendantOf(root)) return false;
+  if (!ringShown_) {
+    ringShown_ = true;
+    window_->setNeedsDisplay();
+  }
   if (auto* table = dynamic_cast<TableView*>(view)) return moveInTable(*table, key);
   if (view->accessibilityRange()) return adjustFocused(*view, key);
   if (isPressKey(key)) {
@@ -208,9 +213,15 @@ bool KeyboardFocus::moveInTable(TableView& table, int key) {
   return true;
 }
 
+void KeyboardFocus::hideRing() {
+  if (!ringShown_) return;
+  ringShown_ = false;
+  window_->setNeedsDisplay();
+}
+
 void KeyboardFocus::drawRing(Painter& painter) const {
   View* view = focusedView();
-  if (!view || !Accessibility::isShown(*view)) return;
+  if (!ringShown_ || !view || !Accessibility::isShown(*view)) return;
   Rect f = Accessibility::windowFrame(*view);
   auto grown = [&](float by) { return Rect{f.x - by, f.y - by, f.w + 2 * by, f.h + 2 * by}; };
   // Dark lines on both sides of the blue keep the ring visible on light and dark screens.

@@ -36,8 +36,11 @@ class KeyboardFocus {
 
   bool keyPressed(const QKeyEvent& event);
   bool keyReleased(const QKeyEvent& event);
-  // The ring around the focused view, in window points.
+  // The ring around the focused view, in window points, while the keyboard is in use: a
+  // mouse press hides it (the focus stays), the next focus key shows it again.
   void drawRing(Painter& painter) const;
+  void hideRing();
+  bool isRingShown() const { return ringShown_; }
 
  private:
   View* scope() const;
@@ -49,6 +52,7 @@ class KeyboardFocus {
   std::weak_ptr<View> focused_;
   std::weak_ptr<View> adjusting_;  // the slider whose key is still down
   int adjustingKey_ = 0;
+  bool ringShown_ = true;
 };
 
 }  // namespace vx

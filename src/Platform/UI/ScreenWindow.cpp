@@ -47,6 +47,7 @@ void ScreenWindow::paintEvent(QPaintEvent*) {
 
 void ScreenWindow::mousePressEvent(QMouseEvent* m) {
   Point p = owner_->toPoints(m->position().x(), m->position().y());
+  owner_->focus().hideRing();
   if (m->button() == Qt::LeftButton) {
     owner_->router().press(p);
   } else if (m->button() == Qt::RightButton) {

@@ -206,6 +206,39 @@ void UIHarness::pressKey(Key key) {
   QCoreApplication::sendEvent(qw, &e);
 }
 
+void UIHarness::rightClick(Point p) {
+  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+  sendMouse(*window_, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+}
+
+void UIHarness::doubleClick(Point p) {
+  window_->backend().router().setNextTapCount(1);
+  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  touchUp(p);
+  window_->backend().router().setNextTapCount(2);
+  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(*window_, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+  touchUp(p);
+}
+
+void UIHarness::wheel(Point p, int angleDelta) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return;
+  QPointF local = toQt(*window_, p);
+  QWheelEvent e(local, qw->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(qw, &e);
+}
+
+void UIHarness::resizeWindow(int width, int height) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return;
+  qw->resize(width, height);
+  runUntilIdle();
+}
+
+ImageRef UIHarness::renderWindow() { return qt::makeImage(window_->backend().renderWindow(), 1); }
+
 bool UIHarness::pressKeys(const std::string& keys) {
   QWindow* qw = window_->backend().qwindow();
   QKeySequence seq =

@@ -173,6 +173,8 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   view->didMoveToSuperview();
   didAddSubview(view.get());
   setNeedsDisplay();
+  // A panel or alert arriving on screen is news to a screen reader.
+  if (window_ && !oldWindow) Accessibility::shownChanged(view.get(), true);
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
@@ -220,6 +222,7 @@ void View::removeFromSuperview() {
   if (!superview_) return;
   std::shared_ptr<View> keep = weak_from_this().lock();
   Window* oldWindow = window_;
+  if (oldWindow) Accessibility::shownChanged(this, false);
   willMoveToSuperview(nullptr);
   superview_->detachChild(this);
   notifyMovedToWindow(oldWindow, nullptr);

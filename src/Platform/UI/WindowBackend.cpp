@@ -173,6 +173,19 @@ void WindowBackend::paint(QPainter& qp) {
   qp.restore();
 }
 
+QImage WindowBackend::renderWindow() {
+  if (!qwindow_) return render();
+  double dpr = qwindow_->devicePixelRatio();
+  QImage img(qwindow_->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  img.setDevicePixelRatio(dpr);
+  img.fill(Qt::black);
+  QPainter qp(&img);
+  paint(qp);
+  qp.end();
+  img.setDevicePixelRatio(1);
+  return img;
+}
+
 void WindowBackend::paintBackground(QPainter& qp, const ScreenFit& f, QSize device) {
   Rect b = window_->bounds();
   bool margin = f.x > 0 || f.y > 0 || device.width() > std::lround(b.w * f.scale) + 1 ||

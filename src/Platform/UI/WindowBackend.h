@@ -59,6 +59,8 @@ class WindowBackend {
   QImage render();
   // The whole Qt window: background tiles and the screen fitted into it.
   void paint(QPainter& painter);
+  // What paint() shows, at the Qt window's size in device pixels.
+  QImage renderWindow();
   // The fit for the Qt window's present size.
   ScreenFit fit() const;
 
