@@ -154,6 +154,10 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
   ASSERT_TRUE(writeFileAtomically(path("garbage.jpg"), std::string_view("no picture here")));
   ASSERT_TRUE(writeBands(path("tall.png"), 3, 3000));
   ASSERT_TRUE(writeBands(path("wide.png"), 3000, 3));
+  // A PNG whose compressed rows are damaged in the middle: the PNG library complains itself.
+  std::string png = slurp(kPhotos + "/coffee.png");
+  png.replace(png.size() / 2, 16, std::string(16, '\0'));
+  ASSERT_TRUE(writeFileAtomically(path("damaged.png"), std::string_view(png)));
   const std::string jpeg = slurp(kPhotos + "/kite.jpg");
   ASSERT_TRUE(
       writeFileAtomically(path("cut.jpg"), std::string_view(jpeg).substr(0, jpeg.size() / 3)));
@@ -167,6 +171,7 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
       {"missing photo", {path("none.jpg")}, "none.jpg", 1},
       {"not a picture", {path("garbage.jpg")}, "garbage.jpg", 1},
       {"cut-short JPEG", {path("cut.jpg")}, "cut.jpg", 1},
+      {"damaged PNG", {path("damaged.png")}, "damaged.png", 1},
       {"unknown preset", {"--preset", "Neon Dreams", photo}, "unknown preset", 2},
       {"slot out of range", {"--preset", "8", photo}, "unknown preset", 2},
       {"invalid preset string",
@@ -590,7 +595,13 @@ TEST_F(RenderTool, PrivateCopyIsOwnerOnlyAndGoneAfterEveryKindOfStop) {
     kill(pid, sig);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(scratchFolders(caches).empty()) << "private copy left behind";
+    for (const fs::path& left : scratchFolders(caches)) {
+      std::string files;
+      for (const auto& e : fs::directory_iterator(left))
+        files += " " + e.path().filename().string();
+      ADD_FAILURE() << "left behind after signal " << sig << ": " << left << ":" << files
+                    << " status " << status;
+    }
     for (const auto& entry : fs::directory_iterator(home_)) {
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     }

@@ -1,5 +1,6 @@
 #include "PhotoRenderer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,7 +93,32 @@ Rect centredRatioFrame(float ratio, float maxY) {
   return {(1 - w) / 2, (maxY - h) / 2, w, h};
 }
 
+// The PNG library writes its own "libpng error" line straight to standard error before the
+// loader gives its reason; the reason is the one line the user gets.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 ImageLoadResult loadPhoto(const std::string& path) {
+  QuietStandardError quiet;
   if (path != kStandardStream) return loadImageFile(path);
   Bytes bytes;
   uint8_t buf[65536];

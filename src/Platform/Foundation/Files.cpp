@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <random>
 
 #include "Platform/Foundation/ScratchCleanup.h"
 
@@ -32,6 +35,20 @@ void setError(std::string* error, const std::string& what, int err) {
   if (!error) return;
   *error = what;
   if (err) *error += std::string(": ") + std::strerror(err);
+}
+
+// Six characters for a temporary name, different in every call and process.
+std::string randomSuffix() {
+  static std::atomic<unsigned> counter{0};
+  static const char* letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  unsigned v = device() ^ (static_cast<unsigned>(::getpid()) << 8) ^ counter++;
+  std::string out(6, 'x');
+  for (char& c : out) {
+    c = letters[v % 62];
+    v = v / 62 + device();
+  }
+  return out;
 }
 
 // A replaced file keeps its mode; a new one is private in a private folder (scratch copies of
@@ -81,14 +98,26 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
     setError(error, "Could not create the folder " + dir, errno);
     return {};
   }
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // The temporary name is registered for removal on a stop signal before the file exists, so
+  // no moment leaves it behind.
+  std::string tmp;
+  int slot = -1;
+  struct Unregister {
+    int& slot;
+    ~Unregister() { unregisterScratchPath(slot); }
+  } unregister{slot};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    unregisterScratchPath(slot);
+    tmp = path + ".tmp-" + randomSuffix();
+    slot = registerScratchPath(tmp);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     setError(error, "Could not create a temporary file beside " + path, errno);
     return {};
   }
-  // A stop by a signal in the write window removes the temporary file too.
-  ScopedScratchPath scratch(tmp);
   auto fail = [&](const std::string& what, int err) {
     ::close(fd);
     ::unlink(tmp.c_str());

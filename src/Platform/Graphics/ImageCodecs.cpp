@@ -126,7 +126,7 @@ ImageOrientation orientationOf(QImageIOHandler::Transformations t) {
 // Qt's PNG reader does not report the orientation of an eXIf chunk, so it is read here: the
 // chunk holds a TIFF structure whose first directory may carry tag 0x0112.
 
-bool isPng(const std::uint8_t* d, std::size_t n) {
+bool hasPngSignature(const std::uint8_t* d, std::size_t n) {
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   return n >= 8 && std::equal(kSignature, kSignature + 8, d);
 }
@@ -279,7 +279,7 @@ ImageLoadResult loadImageData(const void* data, std::size_t size, const ImageLoa
     return {nullptr, "The photo is damaged: the file ends before the picture does."};
 
   ImageOrientation orientation = orientationOf(reader.transformation());
-  if (orientation == ImageOrientation::Up && isPng(bytes, size))
+  if (orientation == ImageOrientation::Up && hasPngSignature(bytes, size))
     orientation = orientationOfExif(pngExifOrientation(bytes, size));
   QImage img;
   std::string warnings;
