@@ -701,6 +701,9 @@ long peakKilobytes(const std::vector<std::string>& args) {
 }
 
 TEST_F(RenderTool, LongBatchStaysNearOnePhotosPeakMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator holds freed memory back on purpose";
+#endif
   std::vector<std::string> batch = {"--budget", "iPhone1,1", "--seed", "1", "-o", path("batch")};
   for (int i = 0; i < 10; ++i) {
     const std::string link = path("photo" + std::to_string(i) + ".jpg");
