@@ -1,7 +1,8 @@
 # Helpers shared by every module's CMakeLists.txt.
 #
-#   vx_module(<target> DEPS <libs...>)
-#     A static library from every *.cpp in the current source folder.
+#   vx_module(<target> [SOURCES <files...>] DEPS <libs...>)
+#     A static library from every *.cpp in the current source folder, or from the listed
+#     sources (with their headers) where one folder holds targets of two layers.
 #     Include paths are relative to src/ (#include "JTCore/JTImage.h").
 #   vx_test(<target> SOURCES <files...> LIBS <libs...>)
 #     A GoogleTest executable registered with ctest.
@@ -12,9 +13,14 @@ set(VX_RESOURCES_DIR ${PROJECT_SOURCE_DIR}/Resources)
 set(VX_PHOTOS_DIR ${PROJECT_SOURCE_DIR}/../shared/photos)
 
 function(vx_module target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    set(_srcs ${ARG_SOURCES})
+    string(REGEX REPLACE "\\.cpp(;|$)" ".h\\1" _hdrs "${ARG_SOURCES}")
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   if(_srcs)
     add_library(${target} STATIC ${_srcs} ${_hdrs})
     target_include_directories(${target} PUBLIC ${VX_SRC_DIR})

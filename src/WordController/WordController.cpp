@@ -1,163 +1,210 @@
 #include "WordController/WordController.h"
 
-#include <cstdint>
-
+#include "JtGui/JtGui.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Foundation/Utf8.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/ImageNamed.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "WordController/WordEditController.h"
 
 namespace vx {
 namespace {
 
-using utf8::nextCodePoint;
+constexpr int kAddSection = 0, kSetsSection = 1;
+constexpr const char* kAddCellIdentifier = "AddWordSetCell";
+constexpr const char* kSetCellIdentifier = "WordSetCell";
 
-// The platform's white-space-and-newline set.
-bool isWhitespaceOrNewline(uint32_t cp) {
-  switch (cp) {
-    case 0x0009:  // tab
-    case 0x000A:  // line feed
-    case 0x000B:  // vertical tab
-    case 0x000C:  // form feed
-    case 0x000D:  // carriage return
-    case 0x0085:  // next line
-    case 0x2028:  // line separator
-    case 0x2029:  // paragraph separator
-    // Unicode space separators (Zs)
-    case 0x0020:
-    case 0x00A0:
-    case 0x1680:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return cp >= 0x2000 && cp <= 0x200A;
-  }
+std::shared_ptr<TableViewCell> reusableCell(TableView* tableView, const char* identifier) {
+  std::shared_ptr<TableViewCell> cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+  if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, identifier);
+  cell->textLabel()->setFont(Font::boldSystemFontOfSize(16));
+  return cell;
 }
-
-// A list of strings, or none when the value is anything else.
-std::optional<WordSet> asStringList(const Value& v) {
-  if (!v.isArray()) return std::nullopt;
-  WordSet words;
-  words.reserve(v.array().size());
-  for (const Value& e : v.array()) {
-    if (!e.isString()) return std::nullopt;
-    words.push_back(e.string());
-  }
-  return words;
-}
-
-std::optional<std::vector<WordSet>> asListOfStringLists(const Value& v) {
-  if (!v.isArray()) return std::nullopt;
-  std::vector<WordSet> sets;
-  sets.reserve(v.array().size());
-  for (const Value& e : v.array()) {
-    std::optional<WordSet> set = asStringList(e);
-    if (!set) return std::nullopt;
-    sets.push_back(std::move(*set));
-  }
-  return sets;
-}
-
-Value toValue(const WordSet& words) { return Value::Array(words.begin(), words.end()); }
 
 }  // namespace
 
-bool WordController::isWordOk(std::string_view word) {
-  if (word.empty()) return false;
-  for (std::size_t i = 0; i < word.size();) {
-    const std::optional<uint32_t> cp = nextCodePoint(word, i);
-    if (!cp || isWhitespaceOrNewline(*cp)) return false;
+WordController::WordController() : editController_(std::make_shared<WordEditController>()) {}
+
+WordController::~WordController() {
+  if (table_) {
+    table_->setDataSource(nullptr);
+    table_->setDelegate(nullptr);
   }
-  return true;
 }
 
-bool WordController::isWordsOk(const std::optional<WordSet>& words) {
-  if (!words || words->empty()) return false;
-  for (const std::string& w : *words) {
-    if (!isWordOk(w)) return false;
+TableView* WordController::tableView() {
+  view();
+  return table_.get();
+}
+
+std::string WordController::rowTextForWords(const WordSet& words) {
+  std::string text;
+  for (const std::string& w : words) text += w + " ";
+  return text;
+}
+
+void WordController::setFontNames(std::vector<std::string> systemFontNames) {
+  editController_->setFontNames(std::move(systemFontNames));
+}
+
+// ----- screen
+
+void WordController::loadView() {
+  table_ = std::make_shared<TableView>(Screen::bounds(), TableViewStyle::Grouped);
+  table_->setBackgroundPatternImage(imageNamed("bg"));
+  table_->setDataSource(this);
+  table_->setDelegate(this);
+  setView(table_);
+}
+
+void WordController::viewDidLoad() {
+  table_->setAllowsSelectionDuringEditing(true);
+  navigationItem().setLeftBarButtonItem(editButtonItem());
+  navigationItem().setBackButtonTitle("Back");
+}
+
+void WordController::viewWillAppear(bool) { mergeEditedWords(); }
+
+void WordController::setEditing(bool editing, bool animated) {
+  ViewController::setEditing(editing, animated);
+  if (!table_) return;
+  table_->setEditing(editing, animated);
+  // The set rows show their disclosure indicator only in editing mode.
+  table_->reloadSections({kAddSection, kSetsSection}, TableViewRowAnimation::None);
+}
+
+// Back from the editor: what was typed replaces the set that was open, or becomes a new first
+// set. Words that break the rules are dropped; a set left without words is removed.
+void WordController::mergeEditedWords() {
+  const std::optional<WordSet>& edited = editController_->words();
+  if (!edited) return;
+  std::vector<WordSet> sets = __wordSets();
+  WordSet kept;
+  for (const std::string& w : *edited)
+    if (isWordOk(w)) kept.push_back(w);
+  std::optional<int> row;
+  if (editingIndexPath_ && editingIndexPath_->row >= 0 && editingIndexPath_->row < int(sets.size()))
+    row = editingIndexPath_->row;
+  if (!kept.empty()) {
+    if (row)
+      sets[std::size_t(*row)] = kept;
+    else
+      sets.insert(sets.begin(), kept);
+  } else if (row) {
+    sets.erase(sets.begin() + *row);
   }
-  return true;
+  editController_->setWords(std::nullopt);
+  editingIndexPath_.reset();
+  // An emptied last set leaves an empty list, which reads back as the defaults.
+  __setWordSets(sets);
+  if (table_) table_->reloadData();
 }
 
-WordSet WordController::wordSet() {
-  const std::optional<WordSet> stored =
-      asStringList(UserDefaults::standard().objectForKey(kWordSetKey));
-  if (isWordsOk(stored)) return *stored;
-  return fallbackWordSet();
+void WordController::openEditor(std::optional<IndexPath> path, std::optional<WordSet> words) {
+  setEditing(false, true);
+  editingIndexPath_ = path;
+  editController_->setWords(std::move(words));
+  if (editController_->isViewLoaded()) editController_->tableView()->reloadData();
+  if (NavigationController* nav = navigationController())
+    nav->pushViewController(editController_, true);
 }
 
-void WordController::setWordSet(const WordSet& words) {
-  UserDefaults& defaults = UserDefaults::standard();
-  defaults.setObject(kWordSetKey, toValue(words));
-  defaults.synchronize();
+// ----- table data source
+
+int WordController::numberOfSectionsInTableView(TableView*) { return 2; }
+
+int WordController::numberOfRowsInSection(TableView*, int section) {
+  return section == kAddSection ? 1 : int(loadedWordSets().size());
 }
 
-void WordController::resetWordSetToDefault() {
-  UserDefaults& defaults = UserDefaults::standard();
-  defaults.removeObjectForKey(kWordSetKey);
-  defaults.synchronize();
+std::string WordController::titleForHeaderInSection(TableView*, int section) {
+  return section == kSetsSection ? kSetsSectionTitle : "";
 }
 
-const WordSet& WordController::fallbackWordSet() {
-  static const WordSet kFallback = {"YOUR", "WORDS", "IMAGE"};
-  return kFallback;
-}
-
-const std::vector<WordSet>& WordController::defaultWordSets() {
-  static const std::vector<WordSet> kDefaults = {
-      {"be", "my", "valentine"},  {"best", "friends", "forever"},
-      {"CARPE", "DIEM"},          {"hello", "world"},
-      {"Happy", "Halloween"},     {"Happy", "Holidays"},
-      {"Happy", "New", "Year"},   {"I'm", "Sorry"},
-      {"I", "LOVE", "MY", "DAD"}, {"I", "LOVE", "MY", "MUM"},
-      {"I", "LOVE", "YOU"},       {"I", "RULE"},
-      {"LIVE", "LAUGH", "LOVE"},  {"LOVE", "OF", "MY", "LIFE"},
-      {"MARRY", "ME!"},           {"MERRY", "XMAS"},
-      {"MY", "DARLING"},          {"THANKS", "THANKS!"},
-      {"Thousand", "Words"},      {"Thousand", "Thanks"},
-      {"we're", "through"},       {"WORD", "UP"},
-  };
-  return kDefaults;
-}
-
-std::size_t WordController::stringLength(std::string_view s) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::optional<uint32_t> cp = nextCodePoint(s, i);
-    if (!cp) {
-      ++i;  // a stray byte counts as one unit, as a replacement character would
-      ++units;
-      continue;
-    }
-    units += *cp >= 0x10000 ? 2 : 1;
+std::shared_ptr<TableViewCell> WordController::cellForRowAtIndexPath(TableView* tableView,
+                                                                     IndexPath indexPath) {
+  if (indexPath.section == kAddSection) {
+    std::shared_ptr<TableViewCell> cell = reusableCell(tableView, kAddCellIdentifier);
+    cell->textLabel()->setText(kAddRowText);
+    cell->setAccessoryType(TableViewCellAccessory::DisclosureIndicator);
+    cell->setEditingAccessoryType(TableViewCellAccessory::None);
+    return cell;
   }
-  return units;
+  std::shared_ptr<TableViewCell> cell = reusableCell(tableView, kSetCellIdentifier);
+  const std::vector<WordSet>& sets = loadedWordSets();
+  bool inList = indexPath.row >= 0 && indexPath.row < int(sets.size());
+  cell->textLabel()->setText(inList ? rowTextForWords(sets[std::size_t(indexPath.row)]) : "");
+  cell->setAccessoryType(TableViewCellAccessory::None);
+  cell->setEditingAccessoryType(TableViewCellAccessory::DisclosureIndicator);
+  return cell;
 }
 
-std::vector<WordSet> WordController::__wordSets() {
-  if (wordSets_.empty()) {
-    const std::optional<std::vector<WordSet>> stored =
-        asListOfStringLists(UserDefaults::standard().objectForKey(kWordsArrayKey));
-    if (stored) {
-      for (const WordSet& set : *stored) {
-        if (isWordsOk(set)) wordSets_.push_back(set);
-      }
-    }
-    if (wordSets_.empty()) wordSets_ = defaultWordSets();
+bool WordController::canEditRowAtIndexPath(TableView*, IndexPath indexPath) {
+  return indexPath.section == kSetsSection;
+}
+
+TableViewCellEditingStyle WordController::editingStyleForRowAtIndexPath(TableView*,
+                                                                        IndexPath indexPath) {
+  return indexPath.section == kSetsSection ? TableViewCellEditingStyle::Delete
+                                           : TableViewCellEditingStyle::None;
+}
+
+void WordController::commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
+                                        IndexPath indexPath) {
+  if (style != TableViewCellEditingStyle::Delete || indexPath.section != kSetsSection) return;
+  deleteSet(tableView, indexPath);
+}
+
+void WordController::deleteSet(TableView* tableView, IndexPath indexPath) {
+  tableView->beginUpdates();
+  std::vector<WordSet> sets = __wordSets();
+  if (indexPath.row >= 0 && indexPath.row < int(sets.size())) {
+    sets.erase(sets.begin() + indexPath.row);
+    tableView->deleteRowsAtIndexPaths({indexPath}, TableViewRowAnimation::Fade);
   }
-  return wordSets_;
+  if (!sets.empty()) {
+    __setWordSets(sets);
+  } else {
+    // Never an empty list on screen: the defaults come back (stored with the next change).
+    UserDefaults& settings = UserDefaults::standard();
+    settings.removeObjectForKey(kWordsArrayKey);
+    settings.synchronize();
+    __setWordSets(std::nullopt);
+    std::vector<IndexPath> rows;
+    for (int r = 0; r < int(loadedWordSets().size()); ++r) rows.push_back({kSetsSection, r});
+    tableView->insertRowsAtIndexPaths(rows, TableViewRowAnimation::Fade);
+  }
+  tableView->endUpdates();
 }
 
-void WordController::__setWordSets(const std::optional<std::vector<WordSet>>& wordSets) {
-  wordSets_.clear();
-  if (!wordSets) return;
-  wordSets_ = *wordSets;
-  Value::Array stored;
-  stored.reserve(wordSets->size());
-  for (const WordSet& set : *wordSets) stored.push_back(toValue(set));
-  UserDefaults& defaults = UserDefaults::standard();
-  defaults.setObject(kWordsArrayKey, std::move(stored));
-  defaults.synchronize();
+// ----- table delegate
+
+std::shared_ptr<View> WordController::viewForHeaderInSection(TableView* tableView, int section) {
+  if (section != kSetsSection) return nullptr;
+  float px = 1 / Screen::scale();
+  auto label = JtGui::labelWithText(kSetsHeaderText, Font::boldSystemFontOfSize(14),
+                                    Color::white(1, 0.95f), -px, Color::white(0, 0.8f));
+  Rect f = label->frame();
+  label->setFrame({18, 10, f.w, f.h});
+  auto header = std::make_shared<View>(Rect{0, 0, tableView->bounds().w, kHeaderHeight});
+  header->setUserInteractionEnabled(false);
+  header->addSubview(label);
+  return header;
+}
+
+float WordController::heightForHeaderInSection(TableView*, int) { return kHeaderHeight; }
+
+void WordController::didSelectRowAtIndexPath(TableView* tableView, IndexPath indexPath) {
+  tableView->deselectRowAtIndexPath(indexPath, true);
+  if (indexPath.section == kAddSection) return openEditor(std::nullopt, std::nullopt);
+  const std::vector<WordSet>& sets = loadedWordSets();
+  if (indexPath.row < 0 || indexPath.row >= int(sets.size())) return;
+  const WordSet words = sets[std::size_t(indexPath.row)];
+  if (isEditing()) return openEditor(indexPath, words);
+  setWordSet(words);
+  if (delegate_) delegate_->didSelectWords(this, words);
 }
 
 }  // namespace vx

@@ -1,63 +1,90 @@
-// The word set store: the rules a word and a word set meet, the active word set every render
-// uses, and the user's list of word sets with its 22 built-in defaults, all kept in the user
-// settings. Free of user-interface types, so the renderer and the command-line tool use it as it
-// is; the list screen works on the same store through these operations.
-//
-// Strings are UTF-8. Lengths that the editor limits are counted in UTF-16 code units.
+// The word set list screen: an "Add new Word Set" row and the user's word sets. Tapping a set
+// makes it the active word set and tells the delegate; in editing mode a tap opens the set in
+// the editor and a set can be deleted. Coming back from the editor merges what was typed into
+// the stored list. The screen is itself the store of the list (WordSets).
 #pragma once
 
-#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewController.h"
+#include "WordController/WordSets.h"
 
 namespace vx {
 
-using WordSet = std::vector<std::string>;
+class WordController;
+class WordEditController;
 
-class WordController {
+class WordControllerDelegate {
  public:
-  static constexpr const char* kWordsArrayKey = "JtWordControllerWordsArray";
-  static constexpr const char* kWordSetKey = "JtWordControllerWordSet";
-  // The editor's limits; stored sets are not held to them.
-  static constexpr std::size_t kMaxWordLength = 12;
-  static constexpr std::size_t kMaxWordsInSet = 10;
-  // What the editor shows (alert without title, button "Ok") when a limit is exceeded.
-  static constexpr const char* kWordTooLongMessage =
-      "Words are limited to twelve characters.\n\nShorter words often looks better.";
-  static constexpr const char* kTooManyWordsMessage = "A Word Set can have at most ten words!";
+  virtual ~WordControllerDelegate() = default;
+  // The user picked `words` (already stored as the active word set).
+  virtual void didSelectWords(WordController* wordController, const WordSet& words) = 0;
+};
 
-  // Not empty, valid UTF-8, and free of white space and line breaks: the Unicode space
-  // separators, U+2028, U+2029, tab, line feed, vertical tab, form feed, carriage return and
-  // U+0085. Punctuation, digits and any letters are allowed; there is no upper length.
-  static bool isWordOk(std::string_view word);
-  // A set is valid when it is given, not empty, and every word is valid.
-  static bool isWordsOk(const std::optional<WordSet>& words);
-  static bool isWordsOk(const WordSet& words) { return isWordsOk(std::optional<WordSet>(words)); }
+class WordController : public ViewController,
+                       public WordSets,
+                       public TableViewDataSource,
+                       public TableViewDelegate {
+ public:
+  static constexpr const char* kAddRowText = "Add new Word Set";
+  static constexpr const char* kSetsSectionTitle = "Select Word Sets to use";
+  static constexpr const char* kSetsHeaderText = "Select Word Sets to use:";
+  static constexpr float kHeaderHeight = 32;
 
-  // The active word set, never empty: the stored one when valid, else "YOUR", "WORDS", "IMAGE".
-  static WordSet wordSet();
-  // Stores the set the user picked as the active word set (flushed at once).
-  static void setWordSet(const WordSet& words);
-  // Forgets the stored active set, so that wordSet yields the fallback set.
-  static void resetWordSetToDefault();
+  WordController();
+  ~WordController() override;
 
-  static const WordSet& fallbackWordSet();
-  static const std::vector<WordSet>& defaultWordSets();
+  WordControllerDelegate* delegate() const { return delegate_; }
+  void setDelegate(WordControllerDelegate* delegate) { delegate_ = delegate; }
+  // The set row open in the editor; none while a new set is edited.
+  const std::optional<IndexPath>& editingIndexPath() const { return editingIndexPath_; }
+  void setEditingIndexPath(std::optional<IndexPath> path) { editingIndexPath_ = path; }
+  const std::shared_ptr<WordEditController>& editController() const { return editController_; }
+  // The screen's table (loads the view).
+  TableView* tableView();
+  // The system font names a typed word must show ink in (the current preset's fonts); empty,
+  // the default, checks against every font of the catalogue.
+  void setFontNames(std::vector<std::string> systemFontNames);
 
-  // The platform string length: UTF-16 code units of a UTF-8 string.
-  static std::size_t stringLength(std::string_view s);
+  // A set's row text: every word followed by one space.
+  static std::string rowTextForWords(const WordSet& words);
 
-  // A copy of the in-memory list, never empty: filled on first use from the stored list (its
-  // valid sets, in order) or, when none is valid, from the 22 default sets (not written).
-  std::vector<WordSet> __wordSets();
-  // Replaces the in-memory list. With a list, it is also stored (an empty list as an empty list);
-  // without, nothing is written and the next __wordSets reads the settings again.
-  void __setWordSets(const std::optional<std::vector<WordSet>>& wordSets);
+  // Table data source.
+  int numberOfSectionsInTableView(TableView* tableView) override;
+  int numberOfRowsInSection(TableView* tableView, int section) override;
+  std::string titleForHeaderInSection(TableView* tableView, int section) override;
+  std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView* tableView,
+                                                       IndexPath indexPath) override;
+  bool canEditRowAtIndexPath(TableView* tableView, IndexPath indexPath) override;
+  void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
+                          IndexPath indexPath) override;
+  // Table delegate.
+  std::shared_ptr<View> viewForHeaderInSection(TableView* tableView, int section) override;
+  float heightForHeaderInSection(TableView* tableView, int section) override;
+  void didSelectRowAtIndexPath(TableView* tableView, IndexPath indexPath) override;
+  TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView* tableView,
+                                                          IndexPath indexPath) override;
+
+  void setEditing(bool editing, bool animated) override;
+
+ protected:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 
  private:
-  std::vector<WordSet> wordSets_;
+  void openEditor(std::optional<IndexPath> path, std::optional<WordSet> words);
+  void mergeEditedWords();
+  void deleteSet(TableView* tableView, IndexPath indexPath);
+
+  WordControllerDelegate* delegate_ = nullptr;
+  std::shared_ptr<WordEditController> editController_;
+  std::optional<IndexPath> editingIndexPath_;
+  std::shared_ptr<TableView> table_;
 };
 
 }  // namespace vx

@@ -1,28 +1,100 @@
-// The random word list of the word set editor: the words of the "random_words" "txt" resource,
-// read once per process, and the random pick of the editor's random-word button. Free of
-// user-interface types.
+// The word set editor: one text field per word, each with a random-word button, and an Add
+// button that appends a word. The limits of a word set hold while the user types: twelve
+// UTF-16 units a word, ten words a set, no white space (the space key starts the next word).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/ViewController.h"
+#include "WordController/RandomWords.h"
 
 namespace vx {
 
-class WordEditController {
+class Control;
+
+class WordEditController : public ViewController,
+                           public RandomWords,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public TextFieldDelegate {
  public:
-  // The words of the "random_words" "txt" resource, read once per process; empty when the file
-  // is missing.
-  static const std::vector<std::string>& randomWords();
-  // The list of a random word file: split at every line feed (a carriage return before it stays
-  // part of the word), pieces of length zero dropped, nothing trimmed or checked. Text that is
-  // not UTF-8 gives the empty list.
-  static std::vector<std::string> randomWordsFromText(std::string_view text);
-  // One word taken at random from the list, after reseeding from the system's entropy source;
-  // none when the list is empty. Not held to the twelve-unit limit.
-  static std::optional<std::string> randomWord();
-  static std::optional<std::string> randomWord(const std::vector<std::string>& list);
+  static constexpr const char* kCellIdentifier = "WordEditCell";
+  static constexpr float kRandomButtonWidth = 46;
+  static constexpr float kRandomButtonHeight = 32;
+  static constexpr const char* kNoInkMessage =
+      "This word shows nothing in the chosen fonts.\n\nTry other letters.";
+
+  WordEditController();
+  ~WordEditController() override;
+
+  // The words being edited, one per row; none while the editor is idle.
+  const std::optional<std::vector<std::string>>& words() const { return words_; }
+  void setWords(std::optional<std::vector<std::string>> words) { words_ = std::move(words); }
+  // The row whose field is being typed in.
+  const std::optional<IndexPath>& editingIndexPath() const { return editingIndexPath_; }
+  void setEditingIndexPath(std::optional<IndexPath> path) { editingIndexPath_ = path; }
+  // The editor's table (loads the view).
+  TableView* tableView();
+  // The system font names a typed word must show ink in; empty: every catalogue font.
+  void setFontNames(std::vector<std::string> systemFontNames) {
+    fontNames_ = std::move(systemFontNames);
+    lastInkCheck_.reset();
+  }
+  // True when `word` leaves ink in at least one of the fonts (the word images' own renderer).
+  bool wordDrawsInk(const std::string& word) const;
+
+  // Appends an empty word and starts typing in it (refused with an alert at ten words).
+  void addWord();
+  // The random button of a row (its tag is the row): a random word into that row.
+  void onRandomWord(Control* sender);
+  // The text field of a visible row, or nullptr.
+  TextField* textFieldForIndexPath(IndexPath indexPath);
+
+  // Table data source.
+  int numberOfRowsInSection(TableView* tableView, int section) override;
+  std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView* tableView,
+                                                       IndexPath indexPath) override;
+  bool canEditRowAtIndexPath(TableView* tableView, IndexPath indexPath) override;
+  void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style,
+                          IndexPath indexPath) override;
+  // Table delegate.
+  std::optional<IndexPath> willSelectRowAtIndexPath(TableView* tableView,
+                                                    IndexPath indexPath) override;
+
+  // Text field delegate.
+  bool textFieldShouldBeginEditing(TextField* textField) override;
+  void textFieldDidBeginEditing(TextField* textField) override;
+  bool textFieldShouldEndEditing(TextField* textField) override;
+  void textFieldDidEndEditing(TextField* textField) override;
+  bool shouldChangeCharactersInRange(TextField* textField, TextRange range,
+                                     const std::string& replacement) override;
+  bool textFieldShouldReturn(TextField* textField) override;
+  bool textFieldShouldClear(TextField* textField) override;
+
+ protected:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+ private:
+  std::shared_ptr<TableViewCell> makeCell();
+  static TextField* fieldOfCell(TableViewCell* cell);
+  void focusRow(int row);
+  void endTyping();
+  void showAlert(const std::string& message);
+
+  std::optional<std::vector<std::string>> words_;
+  std::optional<IndexPath> editingIndexPath_;
+  std::shared_ptr<TableView> table_;
+  std::vector<std::string> fontNames_;
+  mutable std::optional<std::pair<std::string, bool>> lastInkCheck_;
 };
 
 }  // namespace vx

@@ -1,19 +1,11 @@
-// The word set store over scratch settings, and the random word list.
+// The word set list screen: rows, picking a set, editing mode, deleting, and what the editor
+// hands back, over scratch settings and with restarts that read the settings file again.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-#include <vector>
+#include "WordScreensFixture.h"
 
-#include "Classes/Presets/ScratchSettings.h"
-#include "Platform/Foundation/Bundle.h"
-#include "WordController/WordController.h"
-#include "WordController/WordEditController.h"
-
-namespace vx {
+namespace vx::testing {
 namespace {
-
-using WordSetTest = vx::testing::ScratchSettingsTest;
 
 Value toValue(const std::vector<WordSet>& sets) {
   Value::Array a;
@@ -25,213 +17,199 @@ Value toValue(const std::vector<WordSet>& sets) {
   return a;
 }
 
-TEST(WordRules, WordValidity) {
-  struct Case {
-    std::string word;
-    bool ok;
-  } cases[] = {
-      {"ME!", true},
-      {"I'm", true},
-      {"we're", true},
-      {"abcdefghijklmnopqrst", true},  // no upper length here
-      {"\xC3\xA9t\xC3\xA9", true},     // été
-      {"\xF0\x9F\x98\x80", true},      // an emoji, two UTF-16 units
-      {"", false},
-      {"a b", false},
-      {"a\tb", false},
-      {"a\n", false},
-      {"\va", false},
-      {"a\fb", false},
-      {"a\r", false},
-      {"a\xC2\x85"
-       "b",
-       false},  // U+0085
-      {"a\xC2\xA0"
-       "b",
-       false},  // no-break space (Zs)
-      {"a\xE1\x9A\x80"
-       "b",
-       false},  // U+1680 ogham space mark
-      {"a\xE2\x80\x80"
-       "b",
-       false},  // U+2000
-      {"a\xE2\x80\x8A"
-       "b",
-       false},  // U+200A hair space
-      {"a\xE2\x80\x8B"
-       "b",
-       true},  // U+200B zero width space is not a space separator
-      {"a\xE2\x80\xA8"
-       "b",
-       false},  // U+2028
-      {"a\xE2\x80\xA9"
-       "b",
-       false},  // U+2029
-      {"a\xE2\x80\xAF"
-       "b",
-       false},  // U+202F
-      {"a\xE2\x81\x9F"
-       "b",
-       false},  // U+205F
-      {"a\xE3\x80\x80"
-       "b",
-       false},  // U+3000 ideographic space
-      {"a\xFF"
-       "b",
-       false},  // not UTF-8
+TEST_F(WordScreensTest, RowsShowTheAddRowThenEverySetWithItsHeader) {
+  open();
+  ASSERT_EQ(table().numberOfSections(), 2);
+  EXPECT_EQ(table().numberOfRowsInSection(0), 1);
+  EXPECT_EQ(table().numberOfRowsInSection(1), 22);
+  TableViewCell* add = table().cellForRowAtIndexPath({0, 0});
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->textLabel()->text(), "Add new Word Set");
+  EXPECT_EQ(add->accessoryType(), TableViewCellAccessory::DisclosureIndicator);
+  TableViewCell* first = table().cellForRowAtIndexPath({1, 0});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->textLabel()->text(), "be my valentine ");
+  EXPECT_EQ(first->textLabel()->font().pointSize(), 16);
+  EXPECT_EQ(table().rectForHeaderInSection(1).h, 32);
+  EXPECT_EQ(list->titleForHeaderInSection(&table(), 1), "Select Word Sets to use");
+  EXPECT_EQ(nav->navigationBar()->leftButton() != nullptr, true);
+  EXPECT_EQ(list->editButtonItem()->title(), "Edit");
+}
+
+TEST_F(WordScreensTest, ADamagedStoredListOpensWithTheDefaults) {
+  // clang-format off
+  const Value damaged[] = {
+      Value("not a list"),
+      Value(Value::Array{Value(3), Value("x")}),
+      toValue({{"a b"}, {}}),
+      Value(Value::Array{}),
   };
-  for (const Case& c : cases) EXPECT_EQ(WordController::isWordOk(c.word), c.ok) << c.word;
+  // clang-format on
+  for (const Value& stored : damaged) {
+    defaults().setObject(WordSets::kWordsArrayKey, stored);
+    open();
+    EXPECT_EQ(table().numberOfRowsInSection(1), 22);
+    TearDownScreens();
+  }
 }
 
-TEST(WordRules, SetValidityAndLengths) {
-  EXPECT_FALSE(WordController::isWordsOk(std::nullopt));
-  EXPECT_FALSE(WordController::isWordsOk(WordSet{}));
-  EXPECT_TRUE(WordController::isWordsOk(WordSet(15, "word")));  // no upper count here
-  EXPECT_FALSE(WordController::isWordsOk(WordSet{"good", "", "fine"}));
-  EXPECT_FALSE(WordController::isWordsOk(WordSet{"good", "not good"}));
-
-  EXPECT_EQ(WordController::stringLength("twelve chars"), 12u);
-  EXPECT_EQ(WordController::stringLength("\xC3\xA9t\xC3\xA9"), 3u);
-  EXPECT_EQ(WordController::stringLength("\xF0\x9F\x98\x80"), 2u);
+TEST_F(WordScreensTest, TappingASetStoresItAndTellsTheDelegateOnce) {
+  open();
+  tapRow(table(), {1, 2});
+  ASSERT_EQ(recorder.picked.size(), 1u);
+  EXPECT_EQ(recorder.picked[0], (WordSet{"CARPE", "DIEM"}));
+  EXPECT_EQ(WordSets::wordSet(), (WordSet{"CARPE", "DIEM"}));
+  EXPECT_EQ(storedValue(WordSets::kWordSetKey), (Value::Array{"CARPE", "DIEM"}));
+  EXPECT_FALSE(editorShown());
 }
 
-TEST_F(WordSetTest, NothingStoredGivesTheBuiltInSetsAndWritesNothing) {
-  EXPECT_EQ(WordController::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
-  WordController list;
-  const std::vector<WordSet> sets = list.__wordSets();
-  ASSERT_EQ(sets.size(), 22u);
-  EXPECT_EQ(sets.front(), (WordSet{"be", "my", "valentine"}));
-  EXPECT_EQ(sets[14], (WordSet{"MARRY", "ME!"}));
-  EXPECT_EQ(sets.back(), (WordSet{"WORD", "UP"}));
-  EXPECT_EQ(sets, WordController::defaultWordSets());
-  EXPECT_FALSE(defaults().hasKey(WordController::kWordsArrayKey));
-  EXPECT_FALSE(defaults().hasKey(WordController::kWordSetKey));
+TEST_F(WordScreensTest, CancelClosesWithoutPicking) {
+  open();
+  tap(nav->navigationBar()->rightButton());
+  EXPECT_TRUE(recorder.picked.empty());
+  EXPECT_EQ(ui->rootController().modalViewController(), nullptr);
+  EXPECT_TRUE(storedValue(WordSets::kWordSetKey).isNull());
 }
 
-TEST_F(WordSetTest, StoredListKeepsOnlyValidSets) {
+TEST_F(WordScreensTest, EditingModeOpensASetInTheEditorInsteadOfPicking) {
+  open();
+  tapEdit();
+  EXPECT_TRUE(list->isEditing());
+  EXPECT_EQ(list->editButtonItem()->title(), "Done");
+  EXPECT_EQ(table().cellForRowAtIndexPath({1, 0})->editingAccessoryType(),
+            TableViewCellAccessory::DisclosureIndicator);
+  tapRow(table(), {1, 3});
+  EXPECT_TRUE(recorder.picked.empty());
+  ASSERT_TRUE(editorShown());
+  EXPECT_FALSE(list->isEditing());
+  EXPECT_EQ(list->editingIndexPath(), (IndexPath{1, 3}));
+  EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"hello", "world"}));
+  EXPECT_EQ(nav->navigationBar()->backButtonTitle(), "Back");
+}
+
+TEST_F(WordScreensTest, AddingEditingAndDeletingSetsSurviveARestart) {
+  open();
+  // A new set goes to the top.
+  tapRow(table(), {0, 0});
+  ASSERT_TRUE(editorShown());
+  type("big cat");
+  tapBack();
+  EXPECT_EQ(rowTexts().front(), "big cat ");
+  EXPECT_EQ(table().cellForRowAtIndexPath({1, 0})->textLabel()->text(), "big cat ");
+  EXPECT_EQ(list->editingIndexPath(), std::nullopt);
+  EXPECT_EQ(editor().words(), std::nullopt);
+  // Editing the second set replaces it in place.
+  tapEdit();
+  tapRow(table(), {1, 1});
+  ASSERT_EQ(fieldTexts(), (std::vector<std::string>{"be", "my", "valentine"}));
+  deleteRow(editorTable(), {0, 1});
+  tapBack();
+  // Deleting the third set (best friends forever).
+  tapEdit();
+  ASSERT_TRUE(table().isEditing());
+  ASSERT_NE(table().cellForRowAtIndexPath({1, 2}), nullptr);
+  EXPECT_EQ(table().cellForRowAtIndexPath({1, 2})->isEditing(), true);
+  deleteRow(table(), {1, 2});
+  std::vector<WordSet> expected = {{"big", "cat"}, {"be", "valentine"}};
+  for (std::size_t i = 2; i < WordSets::defaultWordSets().size(); ++i)
+    expected.push_back(WordSets::defaultWordSets()[i]);
+  EXPECT_EQ(list->__wordSets(), expected);
+  EXPECT_EQ(storedSets(), expected);
+  EXPECT_EQ(table().numberOfRowsInSection(1), int(expected.size()));
+
+  restart();
+  EXPECT_EQ(list->__wordSets(), expected);
+  EXPECT_EQ(table().cellForRowAtIndexPath({1, 1})->textLabel()->text(), "be valentine ");
+  // Edits never change the active word set.
+  EXPECT_EQ(WordSets::wordSet(), WordSets::fallbackWordSet());
+}
+
+TEST_F(WordScreensTest, WhatTheEditorHandsBack) {
   struct Case {
     const char* what;
-    Value stored;
-    std::vector<WordSet> expected;
-  } cases[] = {
-      {"second set holds an empty word",
-       toValue({{"one", "two"}, {"three", ""}, {"four"}}),
-       {{"one", "two"}, {"four"}}},
-      {"every set invalid", toValue({{"a b"}, {}, {"c\td"}}), WordController::defaultWordSets()},
-      {"empty list", Value::Array{}, WordController::defaultWordSets()},
-      {"not a list", Value("hello"), WordController::defaultWordSets()},
-      {"a set that is not a list", Value::Array{Value::Array{"ok"}, Value("hello")},
-       WordController::defaultWordSets()},
-      {"a word that is not a string", Value::Array{Value::Array{"ok", 3}},
-       WordController::defaultWordSets()},
+    bool existing;                   // open the first set (hello world) or a new one
+    std::vector<std::string> typed;  // one string per row after the edit
+    std::vector<WordSet> expectedFront;
+    int expectedCount;
   };
-  for (const Case& c : cases) {
-    defaults().setObject(WordController::kWordsArrayKey, c.stored);
-    WordController list;
-    EXPECT_EQ(list.__wordSets(), c.expected) << c.what;
-    EXPECT_EQ(defaults().objectForKey(WordController::kWordsArrayKey), c.stored) << c.what;
-  }
-}
-
-TEST_F(WordSetTest, ActiveSetFallsBackUnlessValid) {
-  struct Case {
-    const char* what;
-    Value stored;
-    WordSet expected;
-  } cases[] = {
-      {"valid", Value::Array{"I", "RULE"}, {"I", "RULE"}},
-      {"one word with a space", Value::Array{"I RULE"}, {"YOUR", "WORDS", "IMAGE"}},
-      {"empty word", Value::Array{"I", ""}, {"YOUR", "WORDS", "IMAGE"}},
-      {"empty list", Value::Array{}, {"YOUR", "WORDS", "IMAGE"}},
-      {"a number inside", Value::Array{"I", 1}, {"YOUR", "WORDS", "IMAGE"}},
-      {"a string", Value("RULE"), {"YOUR", "WORDS", "IMAGE"}},
+  const WordSet hello{"hello", "world"};
+  // clang-format off
+  const Case cases[] = {
+      {"new set, nothing typed",    false, {""},                  {hello},                 1},
+      {"new set, two words",        false, {"big", "cat"},        {{"big", "cat"}, hello}, 2},
+      {"new set, empty words drop", false, {"", "big", ""},       {{"big"}, hello},        2},
+      {"existing set replaced",     true,  {"hi", "", "all"},     {{"hi", "all"}},         1},
+      {"existing set emptied",      true,  {"", ""},              {},                      0},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    defaults().setObject(WordController::kWordSetKey, c.stored);
-    EXPECT_EQ(WordController::wordSet(), c.expected) << c.what;
+    SCOPED_TRACE(c.what);
+    defaults().setObject(WordSets::kWordsArrayKey, toValue({hello}));
+    open();
+    if (c.existing) {
+      tapEdit();
+      tapRow(table(), {1, 0});
+    } else {
+      tapRow(table(), {0, 0});
+    }
+    ASSERT_TRUE(editorShown());
+    setEditorWords(c.typed);
+    tapBack();
+    std::vector<WordSet> sets = list->__wordSets();
+    if (c.expectedCount == 0) {
+      // The only set was emptied: the list reads as the defaults again.
+      EXPECT_EQ(sets, WordSets::defaultWordSets());
+      EXPECT_EQ(storedValue(WordSets::kWordsArrayKey), Value(Value::Array{}));
+    } else {
+      EXPECT_EQ(sets, c.expectedFront);
+      EXPECT_EQ(storedSets(), c.expectedFront);
+    }
+    TearDownScreens();
   }
 }
 
-TEST_F(WordSetTest, PickingAndResettingTheActiveSet) {
-  WordController list;
-  list.__setWordSets(std::vector<WordSet>{{"big", "cat"}});
-  WordController::setWordSet({"big", "cat"});
-  EXPECT_EQ(WordController::wordSet(), (WordSet{"big", "cat"}));
-  EXPECT_EQ(storedValue(WordController::kWordSetKey), (Value::Array{"big", "cat"}));
-
-  WordController::resetWordSetToDefault();
-  EXPECT_EQ(WordController::wordSet(), (WordSet{"YOUR", "WORDS", "IMAGE"}));
-  EXPECT_TRUE(storedValue(WordController::kWordSetKey).isNull());
-  EXPECT_EQ(WordController().__wordSets(), (std::vector<WordSet>{{"big", "cat"}}));
+TEST_F(WordScreensTest, DeletingEverySetLeavesTheDefaultsShowing) {
+  defaults().setObject(WordSets::kWordsArrayKey, toValue({{"one"}, {"two"}}));
+  open();
+  tapEdit();
+  deleteRow(table(), {1, 0});
+  EXPECT_EQ(storedSets(), (std::vector<WordSet>{{"two"}}));
+  deleteRow(table(), {1, 0});
+  EXPECT_EQ(table().numberOfRowsInSection(1), 22);
+  EXPECT_EQ(list->__wordSets(), WordSets::defaultWordSets());
+  EXPECT_FALSE(defaults().hasKey(WordSets::kWordsArrayKey));
+  EXPECT_TRUE(storedValue(WordSets::kWordsArrayKey).isNull());
+  ASSERT_NE(table().cellForRowAtIndexPath({1, 0}), nullptr);
+  EXPECT_EQ(table().cellForRowAtIndexPath({1, 0})->textLabel()->text(), "be my valentine ");
+  EXPECT_EQ(table().cellForRowAtIndexPath({1, 0})->alpha(), 1);
+  // Still in editing mode, the defaults can be deleted in turn.
+  deleteRow(table(), {1, 0});
+  EXPECT_EQ(storedSets().size(), 21u);
 }
 
-TEST_F(WordSetTest, ReplacingTheList) {
-  WordController list;
-  const std::vector<WordSet> mine = {{"first"}, {"second", "set"}};
-  list.__setWordSets(mine);
-  EXPECT_EQ(list.__wordSets(), mine);
-  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), toValue(mine));
-
-  // The in-memory list is kept once filled, whatever the settings say meanwhile.
-  defaults().setObject(WordController::kWordsArrayKey, toValue({{"elsewhere"}}));
-  EXPECT_EQ(list.__wordSets(), mine);
-
-  // No list: empties memory, writes nothing, and the next read goes to the settings.
-  list.__setWordSets(std::nullopt);
-  EXPECT_EQ(defaults().objectForKey(WordController::kWordsArrayKey), toValue({{"elsewhere"}}));
-  EXPECT_EQ(list.__wordSets(), (std::vector<WordSet>{{"elsewhere"}}));
-
-  // An empty list is written as an empty list; reading then gives the defaults.
-  list.__setWordSets(std::vector<WordSet>{});
-  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), Value(Value::Array{}));
-  EXPECT_EQ(list.__wordSets(), WordController::defaultWordSets());
-  EXPECT_EQ(storedValue(WordController::kWordsArrayKey), Value(Value::Array{}));
-}
-
-TEST(RandomWords, SplitsAtLineFeedsOnly) {
-  struct Case {
-    std::string text;
-    std::vector<std::string> words;
-  } cases[] = {
-      {"alpha\n\nbeta\n", {"alpha", "beta"}},
-      {"alpha\r\nbeta", {"alpha\r", "beta"}},
-      {" lead\ttab \n", {" lead\ttab "}},
-      {"", {}},
-      {"\n\n", {}},
-      {"one", {"one"}},
-      {"\xC3\xA9t\xC3\xA9\n", {"\xC3\xA9t\xC3\xA9"}},
-      {"alpha\nbe\xFFta\n", {}},  // not UTF-8: read as no text at all
-      {"alpha\n\xC3", {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(WordEditController::randomWordsFromText(c.text), c.words) << c.text;
+TEST_F(WordScreensTest, HundredsOfSetsScrollWithReusedCells) {
+  std::vector<WordSet> many;
+  for (int i = 0; i < 600; ++i) many.push_back({"set", std::to_string(i)});
+  defaults().setObject(WordSets::kWordsArrayKey, toValue(many));
+  open();
+  EXPECT_EQ(table().numberOfRowsInSection(1), 600);
+  std::size_t visible = table().visibleCells().size();
+  EXPECT_LT(visible, 15u);
+  std::set<TableViewCell*> seen;
+  for (int row = 0; row < 600; row += 7) {
+    table().scrollToRowAtIndexPath({1, row}, TableViewScrollPosition::Middle, false);
+    ui->runUntilIdle();
+    TableViewCell* cell = table().cellForRowAtIndexPath({1, row});
+    ASSERT_NE(cell, nullptr) << row;
+    EXPECT_EQ(cell->textLabel()->text(), "set " + std::to_string(row) + " ");
+    for (TableViewCell* c : table().visibleCells()) seen.insert(c);
   }
-}
-
-TEST(RandomWords, PickComesFromTheList) {
-  EXPECT_EQ(WordEditController::randomWord({}), std::nullopt);
-  EXPECT_EQ(WordEditController::randomWord({"only"}), "only");
-  const std::vector<std::string> list = {"a", "b", "c"};
-  std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(*WordEditController::randomWord(list));
-  EXPECT_EQ(seen, (std::set<std::string>{"a", "b", "c"}));
-}
-
-// The shipped list: the editor offers its words as they are, so each must be one valid word
-// that fits the editor's limit.
-TEST(RandomWords, ResourceListHoldsShortValidWords) {
-  const std::vector<std::string>& words = WordEditController::randomWords();
-  EXPECT_GE(words.size(), 1000u);
-  std::set<std::string> unique;
-  for (const std::string& w : words) {
-    EXPECT_TRUE(WordController::isWordOk(w)) << w;
-    EXPECT_LE(WordController::stringLength(w), WordController::kMaxWordLength) << w;
-    EXPECT_TRUE(unique.insert(w).second) << "twice: " << w;
-  }
-  EXPECT_EQ(&WordEditController::randomWords(), &words);
-  ASSERT_TRUE(WordEditController::randomWord());
-  EXPECT_TRUE(unique.count(*WordEditController::randomWord()));
+  // A handful of cells served all 600 rows.
+  EXPECT_LT(seen.size(), 2 * visible + 4);
+  tapRow(table(), {1, 599});
+  ASSERT_EQ(recorder.picked.size(), 1u);
+  EXPECT_EQ(recorder.picked[0], (WordSet{"set", "599"}));
 }
 
 }  // namespace
-}  // namespace vx
+}  // namespace vx::testing

@@ -34,7 +34,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/ImageCodecs.h"
 #include "Platform/UI/Screen.h"
-#include "WordController/WordController.h"
+#include "WordController/WordSets.h"
 
 extern char** environ;
 
@@ -147,21 +147,21 @@ bool resolveWords(const Options& o, Settings* s, std::string* error) {
         *error = "word " + std::to_string(i + 1) + " of --words is not UTF-8 text";
         return false;
       }
-      if (!WordController::isWordOk(words[i])) {
+      if (!WordSets::isWordOk(words[i])) {
         *error = "the word '" + words[i] + "' contains whitespace";
         return false;
       }
     }
     s->words = words;
   } else if (o.wordSet) {
-    const auto sets = WordController().__wordSets();
+    const auto sets = WordSets().__wordSets();
     if (*o.wordSet > static_cast<int>(sets.size())) {
       *error = "there is no word set " + std::to_string(*o.wordSet) + " (see --list-word-sets)";
       return false;
     }
     s->words = sets[static_cast<size_t>(*o.wordSet - 1)];
   } else {
-    s->words = WordController::wordSet();
+    s->words = WordSets::wordSet();
   }
   return true;
 }
@@ -211,7 +211,7 @@ bool saveSettings(const Options& o, const Settings& s) {
     d.setObject(kActiveTabKey, Value(s.customSlot >= 0 ? 1 : 0));
     d.setObject(kCurrentIndexKey, Value(s.customSlot >= 0 ? s.customSlot : s.builtInSlot));
   }
-  if (o.words || o.wordSet) WordController::setWordSet(s.words);
+  if (o.words || o.wordSet) WordSets::setWordSet(s.words);
   if (o.edgeMode) d.setObject(kEdgeModeKey, Value(*o.edgeMode));
   if (o.edgeThreshold) d.setObject(kEdgeKey, Value(*o.edgeThreshold));
   if (o.tolerance) d.setObject(kToleranceKey, Value(*o.tolerance));
@@ -588,10 +588,10 @@ std::string joinWords(const std::vector<std::string>& words) {
 }
 
 int listWordSets() {
-  const auto sets = WordController().__wordSets();
+  const auto sets = WordSets().__wordSets();
   for (size_t i = 0; i < sets.size(); ++i)
     std::printf("%zu\t%s\n", i + 1, joinWords(sets[i]).c_str());
-  std::printf("active\t%s\n", joinWords(WordController::wordSet()).c_str());
+  std::printf("active\t%s\n", joinWords(WordSets::wordSet()).c_str());
   return 0;
 }
 

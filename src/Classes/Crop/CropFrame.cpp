@@ -8,13 +8,58 @@ namespace vx {
 
 namespace {
 
-// The corners a knob moves and holds, with the side (+1 or -1) the moving corner lies on.
-struct Corners {
-  float* mx;
-  float* my;
-  float fx, fy;
-  float sx, sy;
+// One axis of a dragged corner: the moving coordinate, the fixed corner's coordinate, the side
+// (+1 or -1) the moving one lies on, and the axis' far edge (the near edge is 0).
+struct Axis {
+  float& mov;
+  float fixed;
+  float side;
+  float edge;
+
+  float length() const { return side * (mov - fixed); }
+  void place(float length) { mov = fixed + side * length; }
+  bool outside() const { return mov < 0.0f || mov > edge; }
 };
+
+// The edge clamp, then the minimum size, which wins where the two disagree.
+float clampDelta(const Axis& a, float d, float m) {
+  if (a.mov + d < 0.0f) {
+    d = 0.0f - a.mov;
+  } else if (a.mov + d > a.edge) {
+    d = a.edge - a.mov;
+  }
+  if (a.side * (a.mov + d - a.fixed) < m) d = a.fixed + a.side * m - a.mov;
+  return d;
+}
+
+// The whole frame shifted by d along one axis, stopping at either edge with its size kept.
+float shiftInside(float lo, float hi, float d, float edge) {
+  if (lo + d < 0.0f) return 0.0f;
+  if (hi + d > edge) return edge - (hi - lo);
+  return lo + d;
+}
+
+// A ratio drag: the leading axis moves by d and the other follows so that width / height stays
+// R; leaving the photo hands the lead to the other axis, and the follower never gets shorter
+// than m. The horizontal and vertical leads mirror each other, R turning into 1 / R; the
+// products and quotients are kept as they are so both round alike.
+void followRatio(Axis lead, Axis other, float d, float R, bool leadIsWidth, float m) {
+  auto otherFor = [&](float a) { return leadIsWidth ? a / R : R * a; };
+  auto leadFor = [&](float b) { return leadIsWidth ? R * b : b / R; };
+  lead.mov += d;
+  float b = otherFor(lead.length());
+  other.place(b);
+  if (other.outside()) {
+    other.mov = other.mov < 0.0f ? 0.0f : other.edge;
+    b = other.length();
+    lead.place(leadFor(b));
+  }
+  if (b < m) {
+    b = m;
+    lead.place(leadFor(m));
+    other.place(b);
+  }
+}
 
 }  // namespace
 
@@ -67,105 +112,34 @@ void CropFrame::resetCrop() {
 }
 
 void CropFrame::dragDx(float dx, float dy, CropKnob knob) {
+  if (knob == CropKnob::none) return moveFrame(dx, dy);
   const float M = maxY();
   const float m = kMinCropSize;
   float x0 = cropRect_.x, y0 = cropRect_.y;
   float x1 = cropRect_.x + cropRect_.w, y1 = cropRect_.y + cropRect_.h;
+  const bool left = knob == CropKnob::knobA || knob == CropKnob::knobC;
+  const bool top = knob == CropKnob::knobA || knob == CropKnob::knobB;
+  Axis x{left ? x0 : x1, left ? x1 : x0, left ? -1.0f : 1.0f, 1.0f};
+  Axis y{top ? y0 : y1, top ? y1 : y0, top ? -1.0f : 1.0f, M};
 
-  if (knob == CropKnob::none) {
-    const float w = x1 - x0, h = y1 - y0;
-    if (x0 + dx < 0.0f) {
-      x0 = 0.0f;
-    } else if (x1 + dx > 1.0f) {
-      x0 = 1.0f - w;
-    } else {
-      x0 += dx;
-    }
-    if (y0 + dy < 0.0f) {
-      y0 = 0.0f;
-    } else if (y1 + dy > M) {
-      y0 = M - h;
-    } else {
-      y0 += dy;
-    }
-    cropRect_ = {x0, y0, w, h};
-    return;
-  }
-
-  Corners c{};
-  switch (knob) {
-    case CropKnob::knobA:
-      c = {&x0, &y0, x1, y1, -1.0f, -1.0f};
-      break;
-    case CropKnob::knobB:
-      c = {&x1, &y0, x0, y1, 1.0f, -1.0f};
-      break;
-    case CropKnob::knobC:
-      c = {&x0, &y1, x1, y0, -1.0f, 1.0f};
-      break;
-    case CropKnob::knobD:
-      c = {&x1, &y1, x0, y0, 1.0f, 1.0f};
-      break;
-    case CropKnob::none:
-      JTCheck(0);
-  }
-  float& mx = *c.mx;
-  float& my = *c.my;
-
-  // Edge clamp, then the minimum size, which wins where the two disagree.
-  if (mx + dx < 0.0f) {
-    dx = 0.0f - mx;
-  } else if (mx + dx > 1.0f) {
-    dx = 1.0f - mx;
-  }
-  if (my + dy < 0.0f) {
-    dy = 0.0f - my;
-  } else if (my + dy > M) {
-    dy = M - my;
-  }
-  if (c.sx * (mx + dx - c.fx) < m) dx = c.fx + c.sx * m - mx;
-  if (c.sy * (my + dy - c.fy) < m) dy = c.fy + c.sy * m - my;
-
+  dx = clampDelta(x, dx, m);
+  dy = clampDelta(y, dy, m);
   const float R = ascpectRatioForCropMode(cropMode_);
   if (R == 0.0f) {
-    mx += dx;
-    my += dy;
+    x.mov += dx;
+    y.mov += dy;
   } else if (std::fabs(dx) >= std::fabs(dy)) {
-    mx += dx;
-    float w = c.sx * (mx - c.fx);
-    float h = w / R;
-    my = c.fy + c.sy * h;
-    if (my < 0.0f || my > M) {
-      my = my < 0.0f ? 0.0f : M;
-      h = c.sy * (my - c.fy);
-      w = R * h;
-      mx = c.fx + c.sx * w;
-    }
-    if (h < m) {
-      h = m;
-      w = R * m;
-      mx = c.fx + c.sx * w;
-      my = c.fy + c.sy * h;
-    }
+    followRatio(x, y, dx, R, true, m);
   } else {
-    my += dy;
-    float h = c.sy * (my - c.fy);
-    float w = R * h;
-    mx = c.fx + c.sx * w;
-    if (mx < 0.0f || mx > 1.0f) {
-      mx = mx < 0.0f ? 0.0f : 1.0f;
-      w = c.sx * (mx - c.fx);
-      h = w / R;
-      my = c.fy + c.sy * h;
-    }
-    if (w < m) {
-      w = m;
-      h = m / R;
-      mx = c.fx + c.sx * w;
-      my = c.fy + c.sy * h;
-    }
+    followRatio(y, x, dy, R, false, m);
   }
   cropRect_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void CropFrame::moveFrame(float dx, float dy) {
+  const float x0 = cropRect_.x, y0 = cropRect_.y;
+  const float x1 = cropRect_.x + cropRect_.w, y1 = cropRect_.y + cropRect_.h;
+  cropRect_ = {shiftInside(x0, x1, dx, 1.0f), shiftInside(y0, y1, dy, maxY()), x1 - x0, y1 - y0};
 }
 
 void CropFrame::touchMoved(Point current, Point previous, CropKnob knob) {

@@ -75,6 +75,9 @@ class CropFrame {
   Rect knobFrame(CropKnob knob) const;
 
  private:
+  // The whole frame shifted, its size kept, stopping at the photo's edges.
+  void moveFrame(float dx, float dy);
+
   Size bounds_;
   Rect cropRect_{0, 0, 1, 1};
   int cropMode_ = kCropModeFree;

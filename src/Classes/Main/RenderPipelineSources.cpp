@@ -8,7 +8,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Paths.h"
-#include "WordController/WordController.h"
+#include "WordController/WordSets.h"
 
 namespace vx {
 
@@ -19,9 +19,9 @@ void RenderPipeline::fillDefaultSources(Sources* s) {
       return VerbaluxAppDelegate::createImageWithWord(word, fontName);
     };
   }
-  if (!s->wordSet) s->wordSet = [] { return WordController::wordSet(); };
+  if (!s->wordSet) s->wordSet = [] { return WordSets::wordSet(); };
   if (!s->resetWordSetToDefault)
-    s->resetWordSetToDefault = [] { WordController::resetWordSetToDefault(); };
+    s->resetWordSetToDefault = [] { WordSets::resetWordSetToDefault(); };
   if (!s->systemFontName) s->systemFontName = FontPickerController::fontIdToSystemFontName;
   if (!s->clock) s->clock = timeIntervalSinceReferenceDate;
   if (!s->originalImagePath) {

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +51,12 @@ ScopedFileWriteOps::~ScopedFileWriteOps() {
   currentOps() = std::move(previous_);
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* error) {
+namespace {
+
+// Writes data to a new temporary file beside path, checking every write's byte count, and
+// syncs it. Returns the temporary file's name, or empty (error set, nothing left behind).
+std::string writeTemporaryBeside(const std::string& path, const void* data, std::size_t size,
+                                 std::string* error) {
   FileWriteOps ops;
   {
     std::lock_guard lock(opsMutex());
@@ -63,19 +68,19 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
   const std::string dir = parentOf(path);
   if (!makeDirectories(dir)) {
     setError(error, "Could not create the folder " + dir, errno);
-    return false;
+    return {};
   }
   std::string tmp = path + ".tmp-XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) {
     setError(error, "Could not create a temporary file beside " + path, errno);
-    return false;
+    return {};
   }
   auto fail = [&](const std::string& what, int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
     setError(error, what + " " + path, err);
-    return false;
+    return std::string();
   };
   ::fchmod(fd, 0644);
 
@@ -97,20 +102,60 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     int err = errno;
     ::unlink(tmp.c_str());
     setError(error, "Could not save " + path, err);
-    return false;
+    return {};
   }
+  return tmp;
+}
+
+// Makes the rename itself durable; a failure here leaves the new file in place.
+void syncDirectoryOf(const std::string& path) {
+  int dfd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// rename without replacing; file systems without RENAME_NOREPLACE get a hard link instead,
+// which fails just the same when the target exists.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string* error) {
+  const std::string tmp = writeTemporaryBeside(path, data, size, error);
+  if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
     setError(error, "Could not replace " + path, err);
     return false;
   }
-  // Make the rename itself durable; a failure here leaves the new file in place.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  syncDirectoryOf(path);
+  if (error) error->clear();
+  return true;
+}
+
+bool writeNewFileAtomically(const std::string& path, const void* data, std::size_t size,
+                            std::string* error, bool* exists) {
+  if (exists) *exists = false;
+  const std::string tmp = writeTemporaryBeside(path, data, size, error);
+  if (tmp.empty()) return false;
+  if (renameNoReplace(tmp, path) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    if (exists) *exists = err == EEXIST;
+    setError(error, "Could not create " + path, err);
+    return false;
   }
+  syncDirectoryOf(path);
   if (error) error->clear();
   return true;
 }

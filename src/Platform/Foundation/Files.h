@@ -29,6 +29,11 @@ inline bool writeFileAtomically(const std::string& path, std::string_view text,
   return writeFileAtomically(path, text.data(), text.size(), error);
 }
 
+// As writeFileAtomically, but never replaces a file: when path exists nothing is written,
+// false is returned and exists (optional) is set.
+bool writeNewFileAtomically(const std::string& path, const void* data, std::size_t size,
+                            std::string* error = nullptr, bool* exists = nullptr);
+
 // The whole file, or nothing (error set) when it cannot be read.
 std::optional<Bytes> readFile(const std::string& path, std::string* error = nullptr);
 bool fileExists(const std::string& path);

@@ -9,6 +9,7 @@
 
 #include "JTCore/JTCheck.h"
 #include "Platform/Foundation/Notifications.h"
+#include "Platform/UI/DesktopBrowser.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/WindowBackend.h"
 
@@ -116,7 +117,7 @@ bool Application::isOpenableURL(const std::string& url) {
 bool Application::openURL(const std::string& url) {
   if (!isOpenableURL(url)) return false;
   if (d->opener) return d->opener(url);
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+  return openInDesktopBrowser(url);
 }
 
 void Application::setURLOpener(std::function<bool(const std::string& url)> opener) {

@@ -91,6 +91,8 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
   std::shared_ptr<ViewController> below = stack_.empty() ? nullptr : stack_.back();
   stack_.push_back(controller);
   if (!isViewLoaded()) return;
+  // A screen's appearance hooks may use its view, so it is loaded before they run.
+  controller->view();
   controller->viewWillAppear(animated);
   if (below) below->viewWillDisappear(animated);
   show(controller.get());

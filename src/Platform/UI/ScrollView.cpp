@@ -64,9 +64,10 @@ void ScrollView::setContentOffset(Point offset) {
 void ScrollView::setContentOffset(Point offset, bool animated) {
   if (!animated) return setContentOffset(offset);
   stopDeceleration();
+  // An animation can outlive the scroll view; its completion then has no one to report to.
   Animation::animate(
       kAnimationSeconds, [&] { setContentOffset(offset); },
-      [this, alive = std::weak_ptr<PanGestureRecognizer>(pan_)](bool) {
+      [this, alive = weak_from_this()](bool) {
         if (alive.expired()) return;
         if (delegate_) delegate_->didEndScrollingAnimation(this);
       });
@@ -138,7 +139,7 @@ void ScrollView::setZoomScale(float scale, bool animated) {
   zooming_ = true;
   Animation::animate(
       kAnimationSeconds, [&] { applyZoom(scale, middle); },
-      [this, alive = std::weak_ptr<PanGestureRecognizer>(pan_)](bool) {
+      [this, alive = weak_from_this()](bool) {
         if (alive.expired()) return;
         zooming_ = false;
         if (delegate_) delegate_->didEndZooming(this, zoomingView(), zoomScale_);
@@ -165,12 +166,11 @@ void ScrollView::zoomToRect(Rect rect, bool animated) {
   if (!animated) return apply();
   if (delegate_) delegate_->willBeginZooming(this, zv);
   zooming_ = true;
-  Animation::animate(kAnimationSeconds, apply,
-                     [this, alive = std::weak_ptr<PanGestureRecognizer>(pan_)](bool) {
-                       if (alive.expired()) return;
-                       zooming_ = false;
-                       if (delegate_) delegate_->didEndZooming(this, zoomingView(), zoomScale_);
-                     });
+  Animation::animate(kAnimationSeconds, apply, [this, alive = weak_from_this()](bool) {
+    if (alive.expired()) return;
+    zooming_ = false;
+    if (delegate_) delegate_->didEndZooming(this, zoomingView(), zoomScale_);
+  });
 }
 
 void ScrollView::beginZoomGesture() {

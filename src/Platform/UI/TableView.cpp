@@ -75,6 +75,11 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
   setNeedsLayout();
 }
 
+void TableView::setSeparatorColor(Color color) {
+  separatorColor_ = color;
+  for (auto& [path, cell] : visible_) cell->setNeedsDisplay();
+}
+
 void TableView::setRowHeight(float height) {
   rowHeight_ = height;
   needsReload_ = true;
@@ -236,9 +241,14 @@ void TableView::updateVisibleCells() {
   }
   for (int s = 0; s < int(sections_.size()); ++s) {
     const Section& sec = sections_[std::size_t(s)];
-    for (int r = 0; r < int(sec.rowY.size()); ++r) {
+    // Rows are in y order: start at the last one beginning above the visible area, so long
+    // lists cost only their visible rows per scroll step.
+    auto first = std::upper_bound(sec.rowY.begin(), sec.rowY.end(), view.y);
+    int start = std::max(0, int(first - sec.rowY.begin()) - 1);
+    for (int r = start; r < int(sec.rowY.size()); ++r) {
       float y = sec.rowY[std::size_t(r)], h = sec.rowH[std::size_t(r)];
-      if (y + h <= view.y || y >= view.maxY()) continue;
+      if (y >= view.maxY()) break;
+      if (y + h <= view.y) continue;
       IndexPath path{s, r};
       auto it = visible_.find(path);
       if (it != visible_.end()) {
@@ -263,35 +273,29 @@ void TableView::placeHeadersAndFooters(Rect view) {
     for (auto& [s, v] : *map) v->removeFromSuperview();
   headers_.clear();
   footers_.clear();
-  float w = bounds().w;
-  bool grouped = style_ == TableViewStyle::Grouped;
   for (int s = 0; s < int(sections_.size()); ++s) {
     const Section& sec = sections_[std::size_t(s)];
-    if (sec.headerH > 0 && sec.headerY < view.maxY() && sec.headerY + sec.headerH > view.y) {
-      std::shared_ptr<View> v =
-          tableDelegate_ ? tableDelegate_->viewForHeaderInSection(this, s) : nullptr;
-      std::string title = dataSource_->titleForHeaderInSection(this, s);
-      if (!v && !title.empty()) v = titleView(title, grouped, w, sec.headerH);
-      if (v) {
-        Rect f = v->frame();
-        v->setFrame({f.x, sec.headerY + f.y, f.w, f.h});
-        addSubview(v);
-        headers_[s] = v;
-      }
-    }
-    if (sec.footerH > 0 && sec.footerY < view.maxY() && sec.footerY + sec.footerH > view.y) {
-      std::shared_ptr<View> v =
-          tableDelegate_ ? tableDelegate_->viewForFooterInSection(this, s) : nullptr;
-      std::string title = dataSource_->titleForFooterInSection(this, s);
-      if (!v && !title.empty()) v = titleView(title, grouped, w, sec.footerH);
-      if (v) {
-        Rect f = v->frame();
-        v->setFrame({f.x, sec.footerY + f.y, f.w, f.h});
-        addSubview(v);
-        footers_[s] = v;
-      }
-    }
+    placeSectionView(view, s, sec.headerY, sec.headerH, true);
+    placeSectionView(view, s, sec.footerY, sec.footerH, false);
   }
+}
+
+// A section's header or footer: the delegate's view, else a view for its title, moved down to
+// where the section's band starts. Nothing when the band is empty or outside `view`.
+void TableView::placeSectionView(Rect view, int section, float y, float h, bool header) {
+  if (h <= 0 || y >= view.maxY() || y + h <= view.y) return;
+  std::shared_ptr<View> v;
+  if (tableDelegate_)
+    v = header ? tableDelegate_->viewForHeaderInSection(this, section)
+               : tableDelegate_->viewForFooterInSection(this, section);
+  std::string title = header ? dataSource_->titleForHeaderInSection(this, section)
+                             : dataSource_->titleForFooterInSection(this, section);
+  if (!v && !title.empty()) v = titleView(title, style_ == TableViewStyle::Grouped, bounds().w, h);
+  if (!v) return;
+  Rect f = v->frame();
+  v->setFrame({f.x, y + f.y, f.w, f.h});
+  addSubview(v);
+  (header ? headers_ : footers_)[section] = v;
 }
 
 void TableView::reloadData() {
@@ -308,6 +312,11 @@ void TableView::reloadData() {
 
 void TableView::layoutSubviews() {
   if (needsReload_) return reloadData();
+  updateVisibleCells();
+}
+
+void TableView::relayout() {
+  computeLayout();
   updateVisibleCells();
 }
 
@@ -330,8 +339,7 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     recycle(it->second);
     visible_.erase(it);
   }
-  computeLayout();
-  updateVisibleCells();
+  relayout();
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
@@ -369,12 +377,11 @@ void TableView::shiftMapForDelete(const std::vector<IndexPath>& paths,
         // The deleted row's cell fades out where it is, then goes to the pool.
         std::shared_ptr<TableViewCell> gone = c;
         if (animation == TableViewRowAnimation::Fade) {
-          // The table's own pan recogniser tells whether the table still exists.
-          std::weak_ptr<GestureRecognizer> alive = gestureRecognizers().front();
+          std::weak_ptr<View> table = weak_from_this();
           Animation::animate(
               kRowAnimationSeconds, [&] { gone->setAlpha(0); },
-              [this, gone, alive](bool) {
-                if (alive.expired()) return gone->removeFromSuperview();
+              [this, gone, table](bool) {
+                if (table.expired()) return gone->removeFromSuperview();
                 recycle(gone);
               });
         } else {
@@ -398,43 +405,60 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths,
                                        TableViewRowAnimation animation) {
   showConfirmation(std::nullopt);
   shiftMapForInsert(paths);
-  if (updateDepth_ > 0) return;
-  std::vector<IndexPath> fresh = paths;
-  auto relayout = [&] {
-    computeLayout();
-    updateVisibleCells();
-  };
-  if (animation == TableViewRowAnimation::None) return relayout();
-  Animation::animate(kRowAnimationSeconds, relayout);
-  // The new rows fade in.
-  for (const IndexPath& p : fresh)
-    if (TableViewCell* c = cellForRowAtIndexPath(p)) {
-      Animation::performWithoutAnimation([&] { c->setAlpha(0); });
-      Animation::animate(kRowAnimationSeconds, [&] { c->setAlpha(1); });
+  if (updateDepth_ > 0) {
+    // Kept for the end of the batch, which knows where the rows land.
+    if (animation == TableViewRowAnimation::Fade) {
+      for (IndexPath& p : pendingFades_) p = shiftedForInsert(p, paths);
+      pendingFades_.insert(pendingFades_.end(), paths.begin(), paths.end());
     }
+    pendingAnimated_ = pendingAnimated_ || animation != TableViewRowAnimation::None;
+    return;
+  }
+  if (animation == TableViewRowAnimation::None) return relayout();
+  Animation::animate(kRowAnimationSeconds, [&] { relayout(); });
+  fadeIn(paths);
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths,
                                        TableViewRowAnimation animation) {
   showConfirmation(std::nullopt);
   shiftMapForDelete(paths, animation);
-  if (updateDepth_ > 0) return;
-  auto relayout = [&] {
-    computeLayout();
-    updateVisibleCells();
-  };
+  if (updateDepth_ > 0) {
+    pendingAnimated_ = pendingAnimated_ || animation != TableViewRowAnimation::None;
+    return;
+  }
   if (animation == TableViewRowAnimation::None) return relayout();
-  Animation::animate(kRowAnimationSeconds, relayout);
+  Animation::animate(kRowAnimationSeconds, [&] { relayout(); });
+}
+
+// The rows' new cells start transparent and fade in.
+void TableView::fadeIn(const std::vector<IndexPath>& paths) {
+  for (const IndexPath& p : paths)
+    if (TableViewCell* c = cellForRowAtIndexPath(p)) {
+      Animation::performWithoutAnimation([&] { c->setAlpha(0); });
+      Animation::animate(kRowAnimationSeconds, [&] { c->setAlpha(1); });
+    }
+}
+
+IndexPath TableView::shiftedForInsert(IndexPath p, const std::vector<IndexPath>& inserted) {
+  std::vector<IndexPath> sorted = inserted;
+  std::sort(sorted.begin(), sorted.end());
+  for (const IndexPath& ins : sorted)
+    if (p.section == ins.section && p.row >= ins.row) ++p.row;
+  return p;
 }
 
 void TableView::beginUpdates() { ++updateDepth_; }
 
 void TableView::endUpdates() {
   if (updateDepth_ == 0 || --updateDepth_ > 0) return;
-  Animation::animate(kRowAnimationSeconds, [&] {
-    computeLayout();
-    updateVisibleCells();
-  });
+  std::vector<IndexPath> fades = std::move(pendingFades_);
+  pendingFades_.clear();
+  bool animated = pendingAnimated_;
+  pendingAnimated_ = false;
+  if (!animated) return relayout();
+  Animation::animate(kRowAnimationSeconds, [&] { relayout(); });
+  fadeIn(fades);
 }
 
 void TableView::scrollToRowAtIndexPath(IndexPath path, TableViewScrollPosition position,
@@ -503,10 +527,7 @@ void TableView::setEditing(bool editing, bool animated) {
   if (editing == editing_) return;
   editing_ = editing;
   showConfirmation(std::nullopt);
-  auto apply = [&] {
-    for (auto& [p, c] : visible_) c->setEditing(editing, animated);
-  };
-  apply();
+  for (auto& [p, c] : visible_) c->setEditing(editing, animated);
 }
 
 void TableView::showConfirmation(std::optional<IndexPath> path) {

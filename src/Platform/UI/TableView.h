@@ -100,6 +100,10 @@ class TableView : public ScrollView {
   void setSectionHeaderHeight(float height);
   float sectionFooterHeight() const { return footerHeight_; }
   void setSectionFooterHeight(float height);
+  // The lines between rows and around grouped sections.
+  Color separatorColor() const { return separatorColor_; }
+  void setSeparatorColor(Color color);
+
   bool allowsSelectionDuringEditing() const { return selectDuringEditing_; }
   void setAllowsSelectionDuringEditing(bool allows) { selectDuringEditing_ = allows; }
 
@@ -150,6 +154,10 @@ class TableView : public ScrollView {
   void computeLayout();
   void updateVisibleCells();
   void placeHeadersAndFooters(Rect visible);
+  void placeSectionView(Rect visible, int section, float y, float h, bool header);
+  void relayout();
+  void fadeIn(const std::vector<IndexPath>& paths);
+  static IndexPath shiftedForInsert(IndexPath p, const std::vector<IndexPath>& inserted);
   void configure(TableViewCell& cell, IndexPath path);
   void recycle(std::shared_ptr<TableViewCell> cell);
   void cellTouchBegan(TableViewCell* cell);
@@ -168,6 +176,9 @@ class TableView : public ScrollView {
   bool selectDuringEditing_ = false;
   bool editing_ = false;
   int updateDepth_ = 0;
+  // Inside beginUpdates/endUpdates: rows inserted with a fade, and whether any change animates.
+  std::vector<IndexPath> pendingFades_;
+  bool pendingAnimated_ = false;
   bool needsReload_ = true;
   std::vector<int> rowCounts_;
   std::vector<Section> sections_;
@@ -177,6 +188,7 @@ class TableView : public ScrollView {
   std::optional<IndexPath> selected_, highlighted_, confirming_;
   std::shared_ptr<View> confirmButton_;
   float contentHeight_ = 0;
+  Color separatorColor_ = Color::white(0.8f);
 };
 
 }  // namespace vx

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kMargin = 10;
 const Color kSelectedBlue = Color::rgb(0.02f, 0.44f, 0.91f);
-const Color kSeparator = Color::white(0.8f);
+const Color kDefaultSeparator = Color::white(0.8f);
 
 // The glyph of an accessory type: a chevron or a checkmark.
 class AccessoryGlyph : public View {
@@ -212,6 +212,7 @@ void TableViewCell::layoutSubviews() {
 
 void TableViewCell::draw(Painter& p, Rect) {
   Rect b = bounds();
+  const Color kSeparator = table_ ? table_->separatorColor() : kDefaultSeparator;
   bool lit = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
   Color fill = lit ? (selectionStyle_ == TableViewCellSelectionStyle::Gray ? Color::white(0.6f)
                                                                            : kSelectedBlue)

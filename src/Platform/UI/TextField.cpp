@@ -1,9 +1,12 @@
 #include "Platform/UI/TextField.h"
 
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/TextFieldInput.h"
 
 namespace vx {
 namespace {
@@ -23,8 +26,8 @@ TextField::~TextField() {
 
 void TextField::setText(std::string text) {
   text_ = std::move(text);
-  caret_ = utf16Length(text_);
-  setNeedsDisplay();
+  caret_ = anchor_ = utf16Length(text_);
+  changed();
 }
 
 void TextField::setPlaceholder(std::string placeholder) {
@@ -52,6 +55,26 @@ void TextField::setBorderStyle(TextBorderStyle style) {
   setNeedsDisplay();
 }
 
+TextRange TextField::selectedRange() const {
+  std::size_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
+  return {a, b - a};
+}
+
+void TextField::setSelectedRange(TextRange range) {
+  std::size_t n = utf16Length(text_);
+  anchor_ = std::min(range.location, n);
+  caret_ = std::min(range.location + range.length, n);
+  changed();
+}
+
+void TextField::selectAll() { setSelectedRange({0, utf16Length(text_)}); }
+
+void TextField::setMarkedText(std::string text, std::size_t cursor) {
+  marked_ = std::move(text);
+  markedCursor_ = std::min(cursor, utf16Length(marked_));
+  changed();
+}
+
 bool TextField::replaceRange(TextRange range, const std::string& text) {
   QString current = qs(text_);
   std::size_t n = std::size_t(current.size());
@@ -61,40 +84,60 @@ bool TextField::replaceRange(TextRange range, const std::string& text) {
   QString replacement = qs(text);
   current.replace(qsizetype(range.location), qsizetype(range.length), replacement);
   text_ = current.toStdString();
-  caret_ = range.location + std::size_t(replacement.size());
-  setNeedsDisplay();
+  caret_ = anchor_ = range.location + std::size_t(replacement.size());
+  changed();
   sendActionsForControlEvents(ControlEvent::EditingChanged);
   return true;
 }
 
 bool TextField::insertText(const std::string& text) {
   if (text.empty()) return false;
-  return replaceRange({caret_, 0}, text);
+  return replaceRange(selectedRange(), text);
+}
+
+// The next grapheme boundary after (direction 1) or before (-1) `from`.
+std::size_t TextField::characterBoundary(std::size_t from, int direction) const {
+  QString current = qs(text_);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, current);
+  finder.setPosition(qsizetype(std::min(from, std::size_t(current.size()))));
+  qsizetype to = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+  if (to < 0) return direction > 0 ? std::size_t(current.size()) : 0;
+  return std::size_t(to);
 }
 
 bool TextField::deleteBackward() {
+  TextRange sel = selectedRange();
+  if (sel.length > 0) return replaceRange(sel, "");
   if (caret_ == 0) return false;
-  // A surrogate pair goes as one character.
-  QString current = qs(text_);
-  std::size_t len = caret_ >= 2 && current.at(qsizetype(caret_ - 1)).isLowSurrogate() ? 2 : 1;
-  return replaceRange({caret_ - len, len}, "");
+  std::size_t from = characterBoundary(caret_, -1);
+  return replaceRange({from, caret_ - from}, "");
 }
 
 bool TextField::deleteForward() {
-  QString current = qs(text_);
-  if (caret_ >= std::size_t(current.size())) return false;
-  std::size_t len = current.at(qsizetype(caret_)).isHighSurrogate() ? 2 : 1;
-  return replaceRange({caret_, len}, "");
+  TextRange sel = selectedRange();
+  if (sel.length > 0) return replaceRange(sel, "");
+  std::size_t to = characterBoundary(caret_, 1);
+  if (to <= caret_) return false;
+  return replaceRange({caret_, to - caret_}, "");
 }
 
-void TextField::moveCaret(std::ptrdiff_t by) {
-  std::ptrdiff_t p = std::ptrdiff_t(caret_) + by;
-  moveCaretTo(p < 0 ? 0 : std::size_t(p));
+void TextField::moveCaret(std::ptrdiff_t by, bool extend) {
+  TextRange sel = selectedRange();
+  if (!extend && sel.length > 0) {
+    // A selection collapses to the side of the move before the caret goes on.
+    moveCaretTo(by < 0 ? sel.location : sel.location + sel.length);
+    return;
+  }
+  std::size_t p = caret_;
+  for (std::ptrdiff_t i = 0; i < (by < 0 ? -by : by); ++i)
+    p = characterBoundary(p, by < 0 ? -1 : 1);
+  moveCaretTo(p, extend);
 }
 
-void TextField::moveCaretTo(std::size_t position) {
+void TextField::moveCaretTo(std::size_t position, bool extend) {
   caret_ = std::min(position, utf16Length(text_));
-  setNeedsDisplay();
+  if (!extend) anchor_ = caret_;
+  changed();
 }
 
 void TextField::pressReturn() {
@@ -109,7 +152,20 @@ bool TextField::paste() {
 }
 
 void TextField::copy() {
-  if (!text_.empty()) Pasteboard::general().setString(text_);
+  TextRange sel = selectedRange();
+  std::string part =
+      sel.length > 0 ? qs(text_).mid(qsizetype(sel.location), qsizetype(sel.length)).toStdString()
+                     : text_;
+  if (!part.empty()) Pasteboard::general().setString(part);
+}
+
+bool TextField::cut() {
+  TextRange sel = selectedRange();
+  if (sel.length == 0) return false;
+  std::string part = qs(text_).mid(qsizetype(sel.location), qsizetype(sel.length)).toStdString();
+  if (!replaceRange(sel, "")) return false;
+  Pasteboard::general().setString(part);
+  return true;
 }
 
 bool TextField::becomeFirstResponder() {
@@ -117,8 +173,9 @@ bool TextField::becomeFirstResponder() {
   if (!canBecomeFirstResponder()) return false;
   if (delegate_ && !delegate_->textFieldShouldBeginEditing(this)) return false;
   if (!View::becomeFirstResponder()) return false;
-  caret_ = utf16Length(text_);
-  setNeedsDisplay();
+  caret_ = anchor_ = utf16Length(text_);
+  TextFieldInput::attach(*this);
+  changed();
   if (delegate_) delegate_->textFieldDidBeginEditing(this);
   sendActionsForControlEvents(ControlEvent::EditingDidBegin);
   return true;
@@ -128,10 +185,20 @@ bool TextField::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   if (delegate_ && !delegate_->textFieldShouldEndEditing(this) && window()) return false;
   View::resignFirstResponder();
+  // A composition in progress is dropped, as the input method is reset for the next field.
+  marked_.clear();
+  anchor_ = caret_;
+  TextFieldInput::detach(*this);
   setNeedsDisplay();
   if (delegate_) delegate_->textFieldDidEndEditing(this);
   sendActionsForControlEvents(ControlEvent::EditingDidEnd);
   return true;
+}
+
+// Repaints and tells the input method that text or caret moved.
+void TextField::changed() {
+  setNeedsDisplay();
+  if (isFirstResponder()) TextFieldInput::update(*this);
 }
 
 void TextField::setClearButtonMode(TextFieldViewMode mode) {
@@ -157,8 +224,8 @@ bool TextField::isClearButtonShown() const {
 bool TextField::clearText() {
   if (delegate_ && !delegate_->textFieldShouldClear(this)) return false;
   text_.clear();
-  caret_ = 0;
-  setNeedsDisplay();
+  caret_ = anchor_ = 0;
+  changed();
   sendActionsForControlEvents(ControlEvent::EditingChanged);
   return true;
 }
@@ -168,8 +235,29 @@ Rect TextField::clearButtonRect() const {
   return {b.maxX() - 28, b.y, 28, b.h};
 }
 
+void TextField::touchesBegan(const TouchSet& touches, const Event& event) {
+  Control::touchesBegan(touches, event);
+  Touch* t = touches.any();
+  dragSelecting_ = false;
+  if (!t || !isEditing()) return;
+  Point p = t->locationIn(this);
+  if (isClearButtonShown() && clearButtonRect().contains(p)) return;
+  if (t->tapCount() >= 2) return selectAll();
+  // Pressing inside the field being edited places the caret; dragging then selects.
+  dragSelecting_ = true;
+  moveCaretTo(positionAtX(p.x));
+}
+
+void TextField::touchesMoved(const TouchSet& touches, const Event& event) {
+  Control::touchesMoved(touches, event);
+  Touch* t = touches.any();
+  if (t && dragSelecting_ && isEditing()) moveCaretTo(positionAtX(t->locationIn(this).x), true);
+}
+
 void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
   bool clearShown = isClearButtonShown();
+  bool wasSelecting = dragSelecting_;
+  dragSelecting_ = false;
   Control::touchesEnded(touches, event);
   Touch* t = touches.any();
   if (!t || !bounds().contains(t->locationIn(this))) return;
@@ -177,7 +265,7 @@ void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
     clearText();
     return;
   }
-  becomeFirstResponder();
+  if (!wasSelecting) becomeFirstResponder();
 }
 
 Rect TextField::textArea() const {
@@ -185,6 +273,49 @@ Rect TextField::textArea() const {
   float pad = border_ == TextBorderStyle::None ? 0 : 6;
   float clear = isClearButtonShown() ? clearButtonRect().w : 0;
   return {b.x + pad, b.y, b.w - 2 * pad - clear, b.h};
+}
+
+float TextField::lineTop() const {
+  Rect area = textArea();
+  float lineH = font_.lineHeight();
+  return vertical_ == ContentVerticalAlignment::Center   ? area.y + (area.h - lineH) * 0.5f
+         : vertical_ == ContentVerticalAlignment::Bottom ? area.maxY() - lineH
+                                                         : area.y;
+}
+
+std::string TextField::shownText() const {
+  if (marked_.empty()) return text_;
+  return qs(text_).insert(qsizetype(caret_), qs(marked_)).toStdString();
+}
+
+float TextField::textStartX(const std::string& shown) const {
+  Rect area = textArea();
+  float full = font_.sizeWithText(shown).w;
+  return alignment_ == TextAlignment::Center  ? area.x + (area.w - full) * 0.5f
+         : alignment_ == TextAlignment::Right ? area.maxX() - full
+                                              : area.x;
+}
+
+std::size_t TextField::positionAtX(float x) const {
+  QString current = qs(text_);
+  float start = textStartX(text_);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, current);
+  std::size_t best = 0;
+  float bestDistance = std::abs(x - start);
+  for (qsizetype p = finder.toNextBoundary(); p > 0; p = finder.toNextBoundary()) {
+    float px = start + font_.sizeWithText(current.left(p).toStdString()).w;
+    float d = std::abs(x - px);
+    if (d < bestDistance) best = std::size_t(p), bestDistance = d;
+  }
+  return best;
+}
+
+Rect TextField::caretRect() const {
+  std::string shown = shownText();
+  std::size_t at = caret_ + (marked_.empty() ? 0 : markedCursor_);
+  float x = textStartX(shown) + font_.sizeWithText(qs(shown).left(qsizetype(at)).toStdString()).w;
+  float lineH = font_.lineHeight();
+  return {x, lineTop() + 1, 2, lineH - 2};
 }
 
 void TextField::draw(Painter& p, Rect) {
@@ -204,27 +335,31 @@ void TextField::draw(Painter& p, Rect) {
   }
   Rect area = textArea();
   float lineH = font_.lineHeight();
-  float y = vertical_ == ContentVerticalAlignment::Center   ? area.y + (area.h - lineH) * 0.5f
-            : vertical_ == ContentVerticalAlignment::Bottom ? area.maxY() - lineH
-                                                            : area.y;
+  float y = lineTop();
   Rect line{area.x, y, area.w, lineH};
   p.save();
   p.clipToRect(area);
-  bool empty = text_.empty();
-  if (empty && !placeholder_.empty())
+  std::string shown = shownText();
+  float start = textStartX(shown);
+  auto xAt = [&](std::size_t units) {
+    return start + font_.sizeWithText(qs(shown).left(qsizetype(units)).toStdString()).w;
+  };
+  TextRange sel = selectedRange();
+  if (isFirstResponder() && sel.length > 0 && marked_.empty()) {
+    float x0 = xAt(sel.location), x1 = xAt(sel.location + sel.length);
+    p.fillRect({x0, y, x1 - x0, lineH}, Color::rgb(0.7f, 0.8f, 1.0f));
+  }
+  if (shown.empty() && !placeholder_.empty())
     p.drawText(placeholder_, line, font_, kPlaceholder, alignment_, LineBreakMode::Clip);
   else
-    p.drawText(text_, line, font_, textColor_, alignment_, LineBreakMode::Clip);
-  if (isFirstResponder()) {
-    // The caret after the text before it.
-    std::string before = qs(text_).left(qsizetype(caret_)).toStdString();
-    float full = font_.sizeWithText(text_).w;
-    float start = alignment_ == TextAlignment::Center  ? area.x + (area.w - full) * 0.5f
-                  : alignment_ == TextAlignment::Right ? area.maxX() - full
-                                                       : area.x;
-    float x = start + font_.sizeWithText(before).w;
-    p.fillRect({x, y + 1, 2, lineH - 2}, Color::rgb(0.25f, 0.45f, 0.95f));
+    p.drawText(shown, line, font_, textColor_, alignment_, LineBreakMode::Clip);
+  if (!marked_.empty()) {
+    // The composition is underlined where it sits in the text.
+    float x0 = xAt(caret_), x1 = xAt(caret_ + utf16Length(marked_));
+    p.fillRect({x0, y + lineH - 2, x1 - x0, 1}, textColor_);
   }
+  if (isFirstResponder() && sel.length == 0)
+    p.fillRect(caretRect(), Color::rgb(0.25f, 0.45f, 0.95f));
   p.restore();
   if (isClearButtonShown()) {
     Rect c = clearButtonRect();

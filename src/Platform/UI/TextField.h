@@ -1,8 +1,12 @@
 // A one-line text input. Tapping it makes it the first responder; then the desktop keyboard
-// types into it (characters, Backspace, Delete, Left, Right, Home, End, Return, Ctrl+V for
-// paste, Ctrl+C for copy). Every change is offered to the delegate first, as the range it
-// replaces and the replacement, so the delegate can refuse it; an accepted change sends
-// EditingChanged. Ranges count UTF-16 code units, the platform's string length.
+// types into it through the desktop's input methods, so dead keys, compose sequences and input
+// methods for other scripts work (their text in composition shows underlined at the caret and
+// reaches the field when committed). Keys: Backspace, Delete, Left, Right, Home, End (Shift
+// extends the selection), Return, Tab and Shift+Tab to the next or previous field, and the
+// desktop's paste, copy, cut and select-all shortcuts. A press and drag with the mouse selects,
+// a double click selects everything. Every change is offered to the delegate first, as the
+// range it replaces and the replacement, so the delegate can refuse it; an accepted change
+// sends EditingChanged. Ranges count UTF-16 code units, the platform's string length.
 #pragma once
 
 #include <cstddef>
@@ -89,18 +93,35 @@ class TextField : public Control {
   bool isEditing() const { return isFirstResponder(); }
   // The caret, in UTF-16 code units from the start.
   std::size_t caret() const { return caret_; }
+  // The selection (length 0: none, just the caret). The caret is its moving end.
+  TextRange selectedRange() const;
+  void setSelectedRange(TextRange range);
+  void selectAll();
+  // Text being composed by an input method, shown at the caret but not yet part of text().
+  const std::string& markedText() const { return marked_; }
+  // Sets (or, with "", ends) the composition; `cursor` counts UTF-16 units inside it.
+  void setMarkedText(std::string text, std::size_t cursor);
+  // The caret position nearest to x (in this view's coordinates).
+  std::size_t positionAtX(float x) const;
+  // The caret's rectangle in this view's coordinates (for an input method's candidate window).
+  Rect caretRect() const;
 
   // Typing: replaces `range` with `text` if the delegate agrees; true when it changed.
   bool replaceRange(TextRange range, const std::string& text);
-  bool insertText(const std::string& text);  // at the caret
+  bool insertText(const std::string& text);  // in place of the selection
+  // The selection, or the character before (after) the caret when there is none. A character
+  // is what the reader sees as one: a surrogate pair, a letter with its combining marks.
   bool deleteBackward();
   bool deleteForward();
-  void moveCaret(std::ptrdiff_t by);
-  void moveCaretTo(std::size_t position);
+  // By characters; `extend` moves only the caret end of the selection. Without it a selection
+  // collapses first (to its start going left, its end going right).
+  void moveCaret(std::ptrdiff_t by, bool extend = false);
+  void moveCaretTo(std::size_t position, bool extend = false);
   void pressReturn();
-  // Ctrl+V and Ctrl+C.
+  // Paste, copy and cut: the selection, or (copy without a selection) the whole text.
   bool paste();
   void copy();
+  bool cut();
 
   bool canBecomeFirstResponder() const override { return isEnabled(); }
   bool becomeFirstResponder();
@@ -109,11 +130,19 @@ class TextField : public Control {
   void draw(Painter& painter, Rect dirty) override;
 
  protected:
+  void touchesBegan(const TouchSet& touches, const Event& event) override;
+  void touchesMoved(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
 
  private:
   Rect textArea() const;
   Rect clearButtonRect() const;
+  float lineTop() const;
+  // Where the shown text (text with any composition at the caret) starts, and its width.
+  float textStartX(const std::string& shown) const;
+  std::string shownText() const;
+  std::size_t characterBoundary(std::size_t from, int direction) const;
+  void changed();
   std::string text_, placeholder_;
   Font font_ = Font::systemFontOfSize(17);
   Color textColor_ = Color::black();
@@ -125,7 +154,10 @@ class TextField : public Control {
   ReturnKeyType returnKey_ = ReturnKeyType::Default;
   TextFieldViewMode clearMode_ = TextFieldViewMode::Never;
   TextFieldDelegate* delegate_ = nullptr;
-  std::size_t caret_ = 0;
+  std::size_t caret_ = 0, anchor_ = 0;
+  std::string marked_;
+  std::size_t markedCursor_ = 0;
+  bool dragSelecting_ = false;
 };
 
 }  // namespace vx

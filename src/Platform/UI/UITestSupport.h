@@ -59,6 +59,8 @@ class UIHarness {
   void tap(Point p, int tapCount = 1);
   // Taps the middle of `view`.
   void tapView(const View& view);
+  // A right-button click at `p`, which stands for a long press.
+  void rightClick(Point p);
   // A press at `from`, `steps` moves along the line to `to` over `seconds` of clock time, and a
   // release at `to`.
   void drag(Point from, Point to, int steps = 8, double seconds = 0.2);
@@ -77,8 +79,7 @@ class UIHarness {
   // Drags `paths` (local files) onto the window at `p` and drops them; true when the window
   // took the drop.
   bool dropFiles(const std::vector<std::string>& paths, Point p = {160, 240});
-  // A right click (press and release) and a double click at `p`, as the desktop sends them.
-  void rightClick(Point p);
+  // A double click at `p`, as the desktop sends it (the second press comes twice).
   void doubleClick(Point p);
   // The plain wheel at `p`; 120 units per notch, positive away from the user.
   void wheel(Point p, int angleDelta);

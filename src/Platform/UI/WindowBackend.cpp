@@ -17,6 +17,7 @@
 #include "Platform/UI/ImageNamed.h"
 #include "Platform/UI/PainterImpl.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/TextFieldInput.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
@@ -238,6 +239,9 @@ bool WindowBackend::keyPressed(const QKeyEvent& e) {
   // Busy: every key is swallowed, none reaches Qt's own handling either.
   if (app.isIgnoringInteractionEvents()) return true;
   if (typeIntoField(e)) return true;
+  // Tab from the last field keeps the keyboard in it, as the fields' own order says.
+  bool tab = e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab;
+  if (tab && dynamic_cast<TextField*>(View::currentFirstResponder())) return true;
   if (focus_.keyPressed(e)) return true;
   if (e.key() == Qt::Key_Escape && e.modifiers() == Qt::NoModifier && escapeModal()) return true;
   QKeyCombination combo(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key()));
@@ -275,39 +279,7 @@ bool WindowBackend::escapeModal() {
 bool WindowBackend::typeIntoField(const QKeyEvent& e) {
   auto* field = dynamic_cast<TextField*>(View::currentFirstResponder());
   if (!field || field->window() != window_) return false;
-  bool ctrl = e.modifiers() & Qt::ControlModifier;
-  if (e.matches(QKeySequence::Paste)) return field->paste(), true;
-  if (e.matches(QKeySequence::Copy)) return field->copy(), true;
-  switch (e.key()) {
-    case Qt::Key_Backspace:
-      field->deleteBackward();
-      return true;
-    case Qt::Key_Delete:
-      field->deleteForward();
-      return true;
-    case Qt::Key_Left:
-      field->moveCaret(-1);
-      return true;
-    case Qt::Key_Right:
-      field->moveCaret(1);
-      return true;
-    case Qt::Key_Home:
-      field->moveCaretTo(0);
-      return true;
-    case Qt::Key_End:
-      field->moveCaretTo(std::size_t(-1));
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      field->pressReturn();
-      return true;
-    default:
-      break;
-  }
-  QString text = e.text();
-  if (ctrl || text.isEmpty() || !text.at(0).isPrint()) return false;
-  field->insertText(text.toStdString());
-  return true;
+  return TextFieldInput::keyPress(*field, e);
 }
 
 // ----- lifecycle, drops and the remembered frame

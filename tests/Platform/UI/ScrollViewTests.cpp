@@ -23,6 +23,7 @@ struct Log : ScrollViewDelegate {
   }
   void willBeginDecelerating(ScrollView*) override { calls.push_back("beginDecelerate"); }
   void didEndDecelerating(ScrollView*) override { calls.push_back("endDecelerate"); }
+  void didEndScrollingAnimation(ScrollView*) override { calls.push_back("endScrollAnimation"); }
 };
 
 class ScrollViewTest : public ::testing::Test {
@@ -103,6 +104,28 @@ TEST_F(ScrollViewTest, ZoomToASmallRectGoesToTheMaximumAroundIt) {
   ui.advance(0.2);
   EXPECT_EQ(log.calls, (std::vector<std::string>{"beginZoom", "endZoom"}));
   EXPECT_EQ(scroll->zoomScale(), 0.5f);
+}
+
+TEST_F(ScrollViewTest, AnimationsOutlivingTheScrollViewReportNothing) {
+  for (int animation = 0; animation < 3; ++animation) {
+    Log log;
+    auto doomed = std::make_shared<ScrollView>(Rect{0, 0, 320, 480});
+    doomed->setDelegate(&log);
+    doomed->addSubview(std::make_shared<View>(Rect{0, 0, 640, 960}));
+    log.zoomView = doomed->subviews().front().get();
+    doomed->setMinimumZoomScale(0.5f);
+    doomed->setContentSize({640, 960});
+    ui.root().addSubview(doomed);
+    if (animation == 0) doomed->setZoomScale(0.5f, true);
+    if (animation == 1) doomed->zoomToRect({0, 0, 640, 960}, true);
+    if (animation == 2) doomed->setContentOffset({100, 100}, true);
+    doomed->removeFromSuperview();
+    doomed.reset();
+    ui.advance(0.5);
+    ui.runUntilIdle();
+    EXPECT_TRUE(log.calls.empty() || log.calls == std::vector<std::string>{"beginZoom"})
+        << animation << ": " << log.calls.back();
+  }
 }
 
 TEST_F(ScrollViewTest, DraggingPansAndReportsToTheDelegate) {

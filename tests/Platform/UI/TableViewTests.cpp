@@ -148,6 +148,55 @@ TEST_F(TableViewTest, InsertedRowsFadeIn) {
   EXPECT_EQ(table->numberOfRowsInSection(1), 31);
 }
 
+TEST_F(TableViewTest, ABatchDeletesAndInsertsWithFadesAtItsEnd) {
+  TableViewCell* gone = table->cellForRowAtIndexPath({1, 0});
+  ASSERT_NE(gone, nullptr);
+  table->beginUpdates();
+  lists.items.erase(lists.items.begin());
+  table->deleteRowsAtIndexPaths({{1, 0}}, TableViewRowAnimation::Fade);
+  lists.items.insert(lists.items.begin(), {"new 0", "new 1"});
+  table->insertRowsAtIndexPaths({{1, 0}, {1, 1}}, TableViewRowAnimation::Fade);
+  // Nothing moves before the batch ends.
+  EXPECT_EQ(table->numberOfRowsInSection(1), 30);
+  table->endUpdates();
+  EXPECT_EQ(table->numberOfRowsInSection(1), 31);
+  EXPECT_EQ(textAt({1, 0}), "new 0");
+  EXPECT_EQ(textAt({1, 2}), "item 1");
+  TableViewCell* fresh = table->cellForRowAtIndexPath({1, 1});
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FLOAT_EQ(fresh->presentationAlpha(), 0);
+  ui.advance(0.15);
+  EXPECT_GT(gone->presentationAlpha(), 0);
+  EXPECT_LT(gone->presentationAlpha(), 1);
+  EXPECT_GT(fresh->presentationAlpha(), 0);
+  ui.advance(0.2);
+  EXPECT_FLOAT_EQ(fresh->presentationAlpha(), 1);
+  EXPECT_EQ(gone->superview(), nullptr);
+}
+
+TEST_F(TableViewTest, ARowFadingOutOutlivesItsTable) {
+  std::weak_ptr<View> gone = table->cellForRowAtIndexPath({1, 0})->shared();
+  lists.items.erase(lists.items.begin());
+  table->deleteRowsAtIndexPaths({{1, 0}}, TableViewRowAnimation::Fade);
+  table->removeFromSuperview();
+  table.reset();  // the table goes while the row still fades
+  ui.advance(0.4);
+  EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(TableViewTest, ScrollingALongListKeepsAFewCellsInUse) {
+  for (int i = 30; i < 1000; ++i) lists.items.push_back("item " + std::to_string(i));
+  table->reloadData();
+  int madeBefore = lists.made;
+  for (int row = 0; row < 1000; row += 13) {
+    table->scrollToRowAtIndexPath({1, row}, TableViewScrollPosition::Middle, false);
+    ui.runUntilIdle();
+    EXPECT_EQ(textAt({1, row}), "item " + std::to_string(row));
+  }
+  EXPECT_LE(lists.made - madeBefore, 4);
+  EXPECT_LT(table->visibleCells().size(), 14u);
+}
+
 }  // namespace
 }  // namespace vx
 
