@@ -176,10 +176,11 @@ TEST_F(AccessibilityTest, TheTreeShowsRolesNamesValuesAndStates) {
   EXPECT_EQ(range->minimumValue().toDouble(), 0);
   EXPECT_EQ(range->maximumValue().toDouble(), 100);
   EXPECT_EQ(range->minimumStepSize().toDouble(), 1);
-  QRect r = nodes["Save"].iface->rect();
-  QPointF topLeft = ui.window().backend().qwindow()->mapToGlobal(QPointF(20, 20));
+  QRect r = nodes["Save"].iface->rect();  // desktop coordinates: logical window pixels
+  float k = ui.window().backend().logicalPerPoint();
+  QPointF topLeft = ui.window().backend().qwindow()->mapToGlobal(QPointF(10 * k, 10 * k));
   EXPECT_EQ(r.topLeft(), topLeft.toPoint());
-  EXPECT_EQ(r.size(), QSize(200, 80));
+  EXPECT_EQ(r.size(), QSize(int(100 * k), int(40 * k)));
   EXPECT_EQ(root->childAt(r.center().x(), r.center().y()), nodes["Save"].iface);
 }
 
