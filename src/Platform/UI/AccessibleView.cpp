@@ -26,7 +26,13 @@ QAccessibleInterface* parentOf(const View& view) {
   return qw ? QAccessible::queryAccessibleInterface(qw) : nullptr;
 }
 
-bool busy() { return Application::exists() && Application::shared().isIgnoringInteractionEvents(); }
+// Actions are input like touches: refused while the application ignores interaction, and
+// for what an open alert or modal screen covers.
+bool refused(const View& view) {
+  if (Application::exists() && Application::shared().isIgnoringInteractionEvents()) return true;
+  Window* w = view.window();
+  return !w || !w->backend().focus().isReachable(view) || !view.isAccessibilityEnabled();
+}
 
 QRect screenRect(const View& view) {
   Window* w = view.window();
@@ -176,11 +182,11 @@ QAccessible::State AccessibleView::state() const {
     return s;
   }
   AccessibilityRole r = v->accessibilityRole();
-  bool shown = Accessibility::isShown(*v);
-  s.invisible = !shown;
   Rect f = Accessibility::windowFrame(*v);
   Window* w = v->window();
   s.offscreen = !w || !Accessibility::overlaps(f, w->bounds());
+  // A panel slid out below the screen is as unseen as a hidden one.
+  s.invisible = !Accessibility::isShown(*v) || s.offscreen;
   s.disabled = !v->isAccessibilityEnabled();
   s.focusable = v->acceptsKeyboardFocus();
   s.focused = w && w->backend().focus().focusedView() == v;
@@ -221,8 +227,7 @@ QStringList AccessibleView::actionNames() const {
 
 void AccessibleView::doAction(const QString& name) {
   View* v = view();
-  // Actions are input like touches: refused while the application ignores interaction.
-  if (!v || busy() || !v->isAccessibilityEnabled()) return;
+  if (!v || refused(*v)) return;
   std::shared_ptr<View> keep = v->weak_from_this().lock();
   if (name == pressAction()) {
     Accessibility::activate(*v);
@@ -250,7 +255,7 @@ QVariant AccessibleView::currentValue() const {
 void AccessibleView::setCurrentValue(const QVariant& value) {
   View* v = view();
   auto r = v ? v->accessibilityRange() : std::nullopt;
-  if (!r || busy() || !(r->step > 0)) return;
+  if (!r || refused(*v) || !(r->step > 0)) return;
   if (v->accessibilityAdjust(float((value.toDouble() - r->value) / r->step)))
     v->accessibilityAdjustEnded();
 }

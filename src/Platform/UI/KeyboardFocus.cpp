@@ -57,18 +57,23 @@ float stepsForKey(int key, const AccessibilityRange& r) {
 }  // namespace
 
 View* KeyboardFocus::focusedView() const {
+  // A field being edited has the keyboard, however it got it (a tap, the fields' own Tab).
+  auto* editing = dynamic_cast<TextField*>(View::currentFirstResponder());
+  if (editing && editing->window() == window_ && editing->acceptsKeyboardFocus()) return editing;
   std::shared_ptr<View> v = focused_.lock();
   if (!v || v->window() != window_ || !v->acceptsKeyboardFocus()) return nullptr;
   return v.get();
 }
 
 void KeyboardFocus::setFocusedView(View* view) {
-  View* before = focused_.lock().get();
   ringShown_ = true;
   focused_ = view ? view->weak_from_this() : std::weak_ptr<View>();
+  // Moving on from a field ends its editing, however it began.
+  View* editing = View::currentFirstResponder();
+  if (editing && editing != view && editing->window() == window_ &&
+      dynamic_cast<TextField*>(editing))
+    editing->resignFirstResponder();
   if (view && view->canBecomeFirstResponder()) view->becomeFirstResponder();
-  if (before != view && before && dynamic_cast<TextField*>(before) && before->isFirstResponder())
-    before->resignFirstResponder();
   if (view) Accessibility::focusChanged(view);
   window_->setNeedsDisplay();
 }
@@ -83,6 +88,11 @@ View* KeyboardFocus::scope() const {
     if (c->isViewLoaded()) top = c->view();
   }
   return top;
+}
+
+bool KeyboardFocus::isReachable(const View& view) const {
+  View* root = scope();
+  return &view == root || view.isDescendantOf(root);
 }
 
 std::vector<View*> KeyboardFocus::focusOrder() const {
@@ -127,8 +137,7 @@ bool KeyboardFocus::keyPressed(const QKeyEvent& e) {
   View* view = focusedView();
   if (!view || mods != Qt::NoModifier) return false;
   // A focus outside the open alert or modal screen is stale: keys go elsewhere.
-  View* root = scope();
-  if (view != root && !view->isDescendantOf(root)) return false;
+  if (!isReachable(*view)) return false;
   if (!ringShown_) {
     ringShown_ = true;
     window_->setNeedsDisplay();

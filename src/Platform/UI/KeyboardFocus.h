@@ -29,6 +29,9 @@ class KeyboardFocus {
   View* focusedView() const;
   // Focuses `view` (nullptr: nothing) and tells screen readers.
   void setFocusedView(View* view);
+  // Inside the open alert or top modal screen (or anywhere when neither is open): what a
+  // touch could reach now.
+  bool isReachable(const View& view) const;
   // The views Tab visits now, in order.
   std::vector<View*> focusOrder() const;
   // One Tab step (false: Shift+Tab), wrapping around.

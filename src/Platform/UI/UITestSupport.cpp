@@ -201,11 +201,6 @@ void UIHarness::pressKey(Key key) {
   QCoreApplication::sendEvent(qw, &e);
 }
 
-void UIHarness::rightClick(Point p) {
-  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
-  sendMouse(*window_, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-}
-
 void UIHarness::doubleClick(Point p) {
   window_->backend().router().setNextTapCount(1);
   sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);

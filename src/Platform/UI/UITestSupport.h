@@ -77,8 +77,7 @@ class UIHarness {
   // Drags `paths` (local files) onto the window at `p` and drops them; true when the window
   // took the drop.
   bool dropFiles(const std::vector<std::string>& paths, Point p = {160, 240});
-  // A right click (press and release) and a double click at `p`, as the desktop sends them.
-  void rightClick(Point p);
+  // A double click at `p`, as the desktop sends it (the second press comes twice).
   void doubleClick(Point p);
   // The plain wheel at `p`; 120 units per notch, positive away from the user.
   void wheel(Point p, int angleDelta);

@@ -239,6 +239,9 @@ bool WindowBackend::keyPressed(const QKeyEvent& e) {
   // Busy: every key is swallowed, none reaches Qt's own handling either.
   if (app.isIgnoringInteractionEvents()) return true;
   if (typeIntoField(e)) return true;
+  // Tab from the last field keeps the keyboard in it, as the fields' own order says.
+  bool tab = e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab;
+  if (tab && dynamic_cast<TextField*>(View::currentFirstResponder())) return true;
   if (focus_.keyPressed(e)) return true;
   if (e.key() == Qt::Key_Escape && e.modifiers() == Qt::NoModifier && escapeModal()) return true;
   QKeyCombination combo(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key()));

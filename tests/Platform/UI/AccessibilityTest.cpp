@@ -95,8 +95,9 @@ class AccessibilityTest : public ::testing::Test {
     panel->addSubview(button("Inner", {10, 10, 100, 40}));
     hidden = button("Gone", {200, 360, 100, 40});
     hidden->setHidden(true);
+    below = button("Below", {10, 490, 100, 40});  // a panel's button slid out of the screen
     for (auto v : std::vector<std::shared_ptr<View>>{save, camera, tab, off, label, slider, field,
-                                                     picture, decoration, panel, hidden})
+                                                     picture, decoration, panel, hidden, below})
       root.addSubview(v);
     ui.runUntilIdle();
   }
@@ -118,7 +119,7 @@ class AccessibilityTest : public ::testing::Test {
   }
 
   test::UIHarness ui;
-  std::shared_ptr<Button> save, camera, tab, off, hidden;
+  std::shared_ptr<Button> save, camera, tab, off, hidden, below;
   std::shared_ptr<Label> label;
   std::shared_ptr<StepSlider> slider;
   std::shared_ptr<TextField> field;
@@ -150,6 +151,7 @@ TEST_F(AccessibilityTest, TheTreeShowsRolesNamesValuesAndStates) {
       {"Mosaic",  QAccessible::Graphic,      "",    false, false, false, false, false},
       {"Inner",   QAccessible::Button,       "",    true,  false, false, false, false},
       {"Gone",    QAccessible::Button,       "",    false, false, false, false, true},
+      {"Below",   QAccessible::Button,       "",    true,  false, false, false, true},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -174,10 +176,11 @@ TEST_F(AccessibilityTest, TheTreeShowsRolesNamesValuesAndStates) {
   EXPECT_EQ(range->minimumValue().toDouble(), 0);
   EXPECT_EQ(range->maximumValue().toDouble(), 100);
   EXPECT_EQ(range->minimumStepSize().toDouble(), 1);
-  QRect r = nodes["Save"].iface->rect();
-  QPointF topLeft = ui.window().backend().qwindow()->mapToGlobal(QPointF(20, 20));
+  QRect r = nodes["Save"].iface->rect();  // desktop coordinates: logical window pixels
+  float k = ui.window().backend().logicalPerPoint();
+  QPointF topLeft = ui.window().backend().qwindow()->mapToGlobal(QPointF(10 * k, 10 * k));
   EXPECT_EQ(r.topLeft(), topLeft.toPoint());
-  EXPECT_EQ(r.size(), QSize(200, 80));
+  EXPECT_EQ(r.size(), QSize(int(100 * k), int(40 * k)));
   EXPECT_EQ(root->childAt(r.center().x(), r.center().y()), nodes["Save"].iface);
 }
 
@@ -197,6 +200,10 @@ TEST_F(AccessibilityTest, ActionsPressAndAdjustAsTouchesWould) {
   press("Save");
   press("Camera");
   press("Off");  // disabled: nothing
+  auto alert = std::make_shared<AlertView>("", "Wait", nullptr, "Ok");
+  alert->show();
+  press("Save");  // under an open alert: nothing, as for a tap
+  alert->dismissWithClickedButtonIndex(0, false);
   ui.app().beginIgnoringInteractionEvents();
   press("Save");  // busy: nothing
   nodes["Blur"].iface->valueInterface()->setCurrentValue(80);

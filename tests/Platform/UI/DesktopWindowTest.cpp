@@ -146,9 +146,12 @@ TEST_F(DesktopWindowTest, AResizedWindowScalesTheScreenOverTheTiledBackground) {
   corner->addAction(ControlEvent::TouchUpInside, [&](Control*, const Event*) { ++taps; });
   ui.root().addSubview(corner);
   ui.resizeWindow(960, 960);  // scale 2, a 160-pixel margin left and right
+  // Window pixels below; with a device pixel ratio d each is d x d device pixels, which the
+  // screen fills at its own scale times d.
+  float d = float(qwindow().devicePixelRatio());
   ImageRef shot = ui.renderWindow();
-  ASSERT_EQ(shot->pixelWidth(), 960);
-  ASSERT_EQ(shot->pixelHeight(), 960);
+  ASSERT_EQ(shot->pixelWidth(), int(960 * d));
+  ASSERT_EQ(shot->pixelHeight(), int(960 * d));
   struct Case {
     Point px;
     std::uint32_t rgb;
@@ -164,7 +167,8 @@ TEST_F(DesktopWindowTest, AResizedWindowScalesTheScreenOverTheTiledBackground) {
       {{799, 959}, 0x0000FF},
   };
   // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(test::rgbAt(*shot, c.px), c.rgb) << c.px.x << "," << c.px.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(test::rgbAt(*shot, {c.px.x * d, c.px.y * d}), c.rgb) << c.px.x << "," << c.px.y;
 
   // A click lands where it is seen: at window pixel (200, 40), inside the button.
   sendRaw(QEvent::MouseButtonPress, {200, 40}, Qt::LeftButton, Qt::LeftButton);

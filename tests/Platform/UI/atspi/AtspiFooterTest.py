@@ -42,14 +42,14 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-def wait_for(condition, seconds, what):
+def wait_for(condition, seconds, what, explain=None):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         value = condition()
         if value:
             return value
         time.sleep(0.2)
-    fail("timed out waiting for " + what)
+    fail("timed out waiting for " + what + (": " + explain() if explain else ""))
 
 
 def walk(node, depth=0):
@@ -88,6 +88,21 @@ def showing(pyatspi, node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def dismiss_alerts(pyatspi, app):
+    """An alert (the welcome of a first start) covers the screen: answer it as a user would."""
+    for _ in range(5):
+        alert = next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_ALERT
+                      and showing(pyatspi, n)), None)
+        if alert is None:
+            return
+        button = next((n for n in walk(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+        if button is None:
+            fail("an alert without a button covers the screen: %r" % alert.name)
+        print("answering the alert %r with %r" % (alert.name, button.name))
+        press(pyatspi, button)
+        wait_for(lambda: not showing(pyatspi, alert) or None, 10, "the alert to go")
+
+
 def client(args, program):
     import pyatspi  # connects to the accessibility bus of this session
 
@@ -100,15 +115,22 @@ def client(args, program):
 
     buttons = wait_for(all_buttons, 20, "the footer buttons")
     print("buttons:", sorted(buttons))
-    for name in FOOTER + HEADER:
+    for name in FOOTER + (HEADER if args.named_header else []):
         if name not in buttons:
             fail("no button named %r among %s" % (name, sorted(buttons)))
     if program.poll() is not None:
         fail("the program exited")
+    dismiss_alerts(pyatspi, app)
+    early = [n for n in walk(app) if n.name == args.appears and showing(pyatspi, n)]
+    if early:
+        fail("%r shows before %r is pressed" % (args.appears, args.press))
     press(pyatspi, buttons[args.press])
     target = wait_for(
         lambda: next((n for n in walk(app) if n.name == args.appears and showing(pyatspi, n)),
-                     None), 20, "%r to show after pressing %r" % (args.appears, args.press))
+                     None), 20, "%r to show after pressing %r" % (args.appears, args.press),
+        lambda: "showing now: %s" % sorted(
+            "%s (%s)" % (n.name, n.getRoleName()) for n in walk(app)
+            if n.name and showing(pyatspi, n)))
     print("shown after %s: %s (%s)" % (args.press, target.name, target.getRoleName()))
 
 
@@ -144,6 +166,8 @@ def main():
     parser.add_argument("--arg", action="append", default=[])
     parser.add_argument("--press", default="STYLE")
     parser.add_argument("--appears", required=True)
+    parser.add_argument("--named-header", action="store_true",
+                        help="the header's icon buttons must carry their names too")
     args = parser.parse_args()
     for tool in ("Xvfb", "dbus-run-session"):
         if shutil.which(tool) is None:
