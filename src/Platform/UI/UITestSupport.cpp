@@ -112,6 +112,11 @@ void UIHarness::tap(Point p, int tapCount) {
   touchUp(p);
 }
 
+void UIHarness::rightClick(Point p) {
+  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+  sendMouse(*window_, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+}
+
 void UIHarness::tapView(const View& view) {
   Rect b = view.bounds();
   tap(view.convertPointTo(b.center(), nullptr));

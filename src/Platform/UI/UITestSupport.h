@@ -59,6 +59,8 @@ class UIHarness {
   void tap(Point p, int tapCount = 1);
   // Taps the middle of `view`.
   void tapView(const View& view);
+  // A right-button click at `p`, which stands for a long press.
+  void rightClick(Point p);
   // A press at `from`, `steps` moves along the line to `to` over `seconds` of clock time, and a
   // release at `to`.
   void drag(Point from, Point to, int steps = 8, double seconds = 0.2);
