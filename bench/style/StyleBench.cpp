@@ -24,6 +24,8 @@
 #include "Platform/Graphics/ImageCodecs.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 // A scratch home for the settings, made before anything reads them.

@@ -81,7 +81,7 @@ JTImage* JTImageFileCreateWordImage(const char* word, const char* fontName, doub
   JTImageSetAllPixels(img, 0);
   // Our bitmap contexts already grow downwards from the top-left corner, which is where a
   // y-up context would have to be flipped to (translate by h, scale by -1) before drawing text.
-  std::unique_ptr<vx::BitmapContext> ctx = CGBitmapContextCreateWithDataFromJTImage(img);
+  std::unique_ptr<vx::BitmapContext> ctx = vx::CGBitmapContextCreateWithDataFromJTImage(img);
   ctx->setFillColor(vx::Color::white());
   vx::drawTextAtPoint(*ctx, word, {static_cast<float>(x), static_cast<float>(y)}, font);
   ctx->flush();

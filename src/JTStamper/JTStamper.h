@@ -9,8 +9,8 @@
 //   images, a 32-bit linear congruential generator seeded from `seed` at the first step), and
 //   the order of the random draws is fixed. Setting the same seed again and restarting
 //   reproduces the same log. The fit test of the small sizes runs on bit masks over all shifts
-//   at once; it takes exactly the decisions of the plain test (JTStamperSetPlainFitTest), which
-//   the tests compare.
+//   at once; it takes exactly the decisions of the plain test, which the tests compare
+//   (JTStamperUsePlainFitTestForTesting).
 //   Not exact across C libraries: the stamp sizes (powf with exponent 2.2), the full-resolution
 //   shrink (powf, cube) and the background blur amount (pow, cube) go through the C library's
 //   power functions. A library whose result differs in the last bit can change a stamp size by
@@ -128,9 +128,10 @@ void JTStamperComputeLog(JTStamper* sr);
 // to do, 0 when the log is complete. For callers that want to report progress.
 int32_t JTStamperComputeLogStep(JTStamper* sr);
 
-// Selects the reference fit test (one AND per word, row and shift) instead of the collision
-// masks used for one-word binary stamps; both give the very same log. For tests and benchmarks.
-void JTStamperSetPlainFitTest(int32_t plain);
+// For tests and benchmarks only: 1 selects the reference fit test (one AND per word, row and
+// shift) instead of the collision masks used for one-word binary stamps, 0 the masks again;
+// both give the very same log. Returns the previous choice.
+int32_t JTStamperUsePlainFitTestForTesting(int32_t plain);
 
 // Draws the log into an XRGB32 image of the source's size, computing it first when empty. When
 // no word fits anywhere the picture is the background alone.

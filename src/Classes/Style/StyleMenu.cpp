@@ -8,6 +8,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 
+namespace vx {
+
 namespace {
 
 vx::ControlEvents released() {
@@ -269,3 +271,5 @@ void StyleMenu::onCloseFontPicker() {
   fontPickerScreen_.reset();
   reportChange(vx::VerbaluxPreset::kChangedFontInfo);
 }
+
+}  // namespace vx

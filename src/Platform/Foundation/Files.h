@@ -20,14 +20,14 @@ namespace vx {
 using Bytes = std::vector<std::uint8_t>;
 
 // error (optional) receives a message naming the file and the failed step.
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* error = nullptr);
-inline bool writeFileAtomically(const std::string& path, const Bytes& bytes,
-                                std::string* error = nullptr) {
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                                       std::string* error = nullptr);
+[[nodiscard]] inline bool writeFileAtomically(const std::string& path, const Bytes& bytes,
+                                              std::string* error = nullptr) {
   return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
-inline bool writeFileAtomically(const std::string& path, std::string_view text,
-                                std::string* error = nullptr) {
+[[nodiscard]] inline bool writeFileAtomically(const std::string& path, std::string_view text,
+                                              std::string* error = nullptr) {
   return writeFileAtomically(path, text.data(), text.size(), error);
 }
 

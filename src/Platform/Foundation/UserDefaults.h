@@ -61,7 +61,7 @@ class UserDefaults {
   // Stores the settings now. False when the file could not be written (with a line on standard
   // error under the moveAside policy; lastError says why); the previous file is then unchanged
   // and the changes stay pending.
-  bool synchronize();
+  [[nodiscard]] bool synchronize();
   // Why the last synchronize failed, empty after a success.
   std::string lastError() const;
 

@@ -60,6 +60,28 @@ class WarningCapture {
   std::string* previous_ = nullptr;
 };
 
+// --- PNG structure ---------------------------------------------------------------------------
+
+bool isPng(const std::uint8_t* d, std::size_t n) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return n >= 8 && std::equal(kSignature, kSignature + 8, d);
+}
+
+// Walks the chunks up to the end chunk; false when one claims more bytes than the file holds.
+// The decoder allocates a chunk's declared length before reading it, so a file of a few bytes
+// whose text chunk claims two gigabytes would otherwise take that much memory.
+bool pngChunksFit(const std::uint8_t* d, std::size_t n) {
+  std::size_t i = 8;  // after the signature
+  while (i + 8 <= n) {
+    const std::size_t length = (std::size_t(d[i]) << 24) | (std::size_t(d[i + 1]) << 16) |
+                               (std::size_t(d[i + 2]) << 8) | d[i + 3];
+    if (length > n - i - 8 || n - i - 8 - length < 4) return false;  // data and CRC
+    if (std::equal(d + i + 4, d + i + 8, "IEND")) return true;
+    i += 12 + length;
+  }
+  return true;
+}
+
 // --- JPEG structure --------------------------------------------------------------------------
 
 bool isJpeg(const std::uint8_t* d, std::size_t n) {
@@ -277,6 +299,8 @@ ImageLoadResult loadImageData(const void* data, std::size_t size, const ImageLoa
   const bool jpeg = isJpeg(bytes, size);
   if (jpeg && !jpegHasEnd(bytes, size))
     return {nullptr, "The photo is damaged: the file ends before the picture does."};
+  if (isPng(bytes, size) && !pngChunksFit(bytes, size))
+    return {nullptr, "The picture is damaged: the file ends before the picture does."};
 
   ImageOrientation orientation = orientationOf(reader.transformation());
   if (orientation == ImageOrientation::Up && hasPngSignature(bytes, size))

@@ -48,8 +48,9 @@ Bytes encodeJPEG(const Image& image, float quality);
 // PNG of the image as displayed. Empty on failure.
 Bytes encodePNG(const Image& image);
 // Encodes and writes atomically; on failure the old file stays and error says why.
-bool writeJPEGFile(const Image& image, float quality, const std::string& path,
-                   std::string* error = nullptr);
-bool writePNGFile(const Image& image, const std::string& path, std::string* error = nullptr);
+[[nodiscard]] bool writeJPEGFile(const Image& image, float quality, const std::string& path,
+                                 std::string* error = nullptr);
+[[nodiscard]] bool writePNGFile(const Image& image, const std::string& path,
+                                std::string* error = nullptr);
 
 }  // namespace vx

@@ -18,6 +18,8 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 struct RecordingDelegate : PresetMenuDelegate {
