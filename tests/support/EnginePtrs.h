@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "JTCore/JTBinImage.h"
 #include "JTCore/JTImage.h"
+#include "JTCore/JTIntImage.h"
 #include "JTStamper/JTStamper.h"
 
 namespace vxtest {
@@ -13,6 +15,16 @@ struct ImageReleaser {
   void operator()(JTImage* img) const { JTImageRelease(img); }
 };
 using ImagePtr = std::unique_ptr<JTImage, ImageReleaser>;
+
+struct BinImageReleaser {
+  void operator()(JTBinImage* img) const { JTBinImageRelease(img); }
+};
+using BinImagePtr = std::unique_ptr<JTBinImage, BinImageReleaser>;
+
+struct IntImageReleaser {
+  void operator()(JTIntImage* img) const { JTIntImageRelease(img); }
+};
+using IntImagePtr = std::unique_ptr<JTIntImage, IntImageReleaser>;
 
 struct StamperFreer {
   void operator()(JTStamper* sr) const { JTStamperFree(sr); }
