@@ -213,42 +213,49 @@ ImageRef PhotoRenderer::renderPicture(const ImageRef& photo, const std::string& 
     installPhoto(photo);
     pipeline_.setOriginalImage(photo);
     picture = pipeline_.croppedOriginalImage();
-  } else {
-    bool finished = false, rendered = false;
-    RenderPipeline::Request r;
-    r.preset = s_.preset.get();
-    r.recreateWords = firstRender_;
-    r.updateCrop = true;
-    r.newOriginalImage = photo;
-    r.installNewOriginalImage = [this](const ImageRef& p) { installPhoto(p); };
-    r.finish = [&](bool ok) {
-      rendered = ok;
-      finished = true;
-    };
-    pipeline_.startWorker(std::move(r));
-    runMainLoopUntil([&] { return finished; }, 1e9);
-    // The words are made once per run: their notices belong to the first photo.
-    const std::vector<std::string> reasons = leftOutReasons(pipeline_.leftOutWords());
-    if (firstRender_ && pipeline_.lastOutcome() != RenderPipeline::Outcome::noDrawableWord) {
-      for (const std::string& r : reasons) notices->push_back("left out the word " + r);
-    }
-    firstRender_ = false;
-    // The source is cut: the full photo is not needed for the finished picture any more.
-    pipeline_.setOriginalImage(nullptr);
-    if (!rendered) {
-      std::string why = RenderPipeline::outcomeMessage(pipeline_.lastOutcome());
-      if (pipeline_.lastOutcome() == RenderPipeline::Outcome::noDrawableWord) {
-        for (size_t i = 0; i < reasons.size(); ++i) why += (i ? "; " : " (") + reasons[i];
-        if (!reasons.empty()) why += ")";
-      }
-      *error = name + ": " + why;
-      return nullptr;
-    }
+  } else if (runWorker(photo, name, error, notices)) {
     picture =
         s_.kind == OutputKind::preview ? pipeline_.previewPlatformImage() : pipeline_.resultImage();
+  } else {
+    return nullptr;
   }
   if (!picture) *error = name + ": the picture could not be made";
   return picture;
+}
+
+bool PhotoRenderer::runWorker(const ImageRef& photo, const std::string& name, std::string* error,
+                              std::vector<std::string>* notices) {
+  bool finished = false, rendered = false;
+  RenderPipeline::Request r;
+  r.preset = s_.preset.get();
+  r.recreateWords = firstRender_;
+  r.updateCrop = true;
+  r.newOriginalImage = photo;
+  r.installNewOriginalImage = [this](const ImageRef& p) { installPhoto(p); };
+  r.finish = [&](bool ok) {
+    rendered = ok;
+    finished = true;
+  };
+  pipeline_.startWorker(std::move(r));
+  runMainLoopUntil([&] { return finished; }, 1e9);
+  // The source is cut: the full photo is not needed for the finished picture any more.
+  pipeline_.setOriginalImage(nullptr);
+
+  const RenderPipeline::Outcome outcome = pipeline_.lastOutcome();
+  const std::vector<std::string> reasons = leftOutReasons(pipeline_.leftOutWords());
+  // The words are made once per run: their notices belong to the first photo.
+  if (firstRender_ && outcome != RenderPipeline::Outcome::noDrawableWord) {
+    for (const std::string& reason : reasons) notices->push_back("left out the word " + reason);
+  }
+  firstRender_ = false;
+  if (rendered) return true;
+  std::string why = RenderPipeline::outcomeMessage(outcome);
+  if (outcome == RenderPipeline::Outcome::noDrawableWord && !reasons.empty()) {
+    for (size_t i = 0; i < reasons.size(); ++i) why += (i ? "; " : " (") + reasons[i];
+    why += ")";
+  }
+  *error = name + ": " + why;
+  return false;
 }
 
 bool PhotoRenderer::write(const Image& picture, const std::string& output,

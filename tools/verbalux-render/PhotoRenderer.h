@@ -26,6 +26,9 @@ class PhotoRenderer {
   void installPhoto(const ImageRef& photo);
   ImageRef renderPicture(const ImageRef& photo, const std::string& name, std::string* error,
                          std::vector<std::string>* notices);
+  // One run of the pipeline's worker on photo; false with error set when nothing was rendered.
+  bool runWorker(const ImageRef& photo, const std::string& name, std::string* error,
+                 std::vector<std::string>* notices);
   bool write(const Image& picture, const std::string& output, std::string* error) const;
 
   const Settings& s_;

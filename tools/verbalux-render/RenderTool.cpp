@@ -44,28 +44,34 @@ std::vector<std::string> photosToRender(const Options& o) {
   return {def};
 }
 
+// The line of one photo of a sequential run: progress in a batch, the file for one photo.
+void reportPhoto(const std::vector<Job>& jobs, size_t i, bool ok, const std::string& summary) {
+  const Job& job = jobs[i];
+  if (jobs.size() > 1) {
+    std::fprintf(stderr, "[%zu/%zu] %s %s %s\n", i + 1, jobs.size(), job.photo.c_str(),
+                 ok ? "->" : "failed, no", ok ? (job.output + summary).c_str() : "output");
+  } else if (ok) {
+    const std::string where = job.output == kStandardStream ? "standard output" : job.output;
+    std::fprintf(stderr, "%s: wrote %s%s\n", kTool, where.c_str(), summary.c_str());
+  }
+}
+
 int renderOneByOne(const Options& o, const Settings& s, std::vector<Job>& jobs) {
   PhotoRenderer renderer(s);
   int failures = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    std::string summary, error;
+    std::string summary, error = jobs[i].error;
     std::vector<std::string> notices;
-    bool ok = jobs[i].error.empty();
-    if (!ok) error = jobs[i].error;
-    if (ok) ok = renderer.render(jobs[i].photo, jobs[i].output, &error, &summary, &notices);
+    const bool ok =
+        error.empty() && renderer.render(jobs[i].photo, jobs[i].output, &error, &summary, &notices);
     for (const std::string& n : notices) fail(n);
-    if (!ok) fail(error), ++failures;
+    if (!ok) {
+      fail(error);
+      ++failures;
+    }
     // What one photo left behind is handed back, so a long batch stays near one photo's peak.
     malloc_trim(0);
-    if (o.child) continue;
-    if (jobs.size() > 1) {
-      std::fprintf(stderr, "[%zu/%zu] %s %s %s\n", i + 1, jobs.size(), jobs[i].photo.c_str(),
-                   ok ? "->" : "failed, no", ok ? (jobs[i].output + summary).c_str() : "output");
-    } else if (ok) {
-      const std::string where =
-          jobs[i].output == kStandardStream ? "standard output" : jobs[i].output;
-      std::fprintf(stderr, "%s: wrote %s%s\n", kTool, where.c_str(), summary.c_str());
-    }
+    if (!o.child) reportPhoto(jobs, i, ok, summary);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/ScratchCleanup.h"
@@ -26,7 +27,7 @@ bool usableRuntimeDir(const char* dir) {
   return st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
-// PREFIX-PID-XXXXXX of a process that has ended.
+// PREFIX-PID-RANDOM of a process that has ended.
 bool isStale(const std::string& name, const std::string& prefix) {
   if (name.rfind(prefix + "-", 0) != 0) return false;
   const char* digits = name.c_str() + prefix.size() + 1;
@@ -62,14 +63,22 @@ std::unique_ptr<ScratchFolder> ScratchFolder::create(const std::string& prefix,
                                                      std::string* error) {
   const std::string base = baseDirectory();
   removeStale(base, prefix);
-  std::string pattern = paths::join(base, prefix + "-" + std::to_string(::getpid()) + "-XXXXXX");
-  if (!::mkdtemp(pattern.data())) {
-    if (error)
-      *error = "could not create a private folder in " + base + ": " + std::strerror(errno);
-    return nullptr;
+  std::random_device random;
+  int err = EEXIST;
+  const std::string stem = paths::join(base, prefix + "-" + std::to_string(::getpid()) + "-");
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // Registered before it exists, so that no moment leaves the folder behind on a stop signal.
+    std::unique_ptr<ScratchFolder> folder(new ScratchFolder(stem + std::to_string(random())));
+    if (::mkdir(folder->path_.c_str(), 0700) == 0) {
+      ::chmod(folder->path_.c_str(), 0700);  // whatever the umask
+      return folder;
+    }
+    err = errno;
+    folder->path_.clear();  // not ours: nothing to remove
+    if (err != EEXIST) break;
   }
-  ::chmod(pattern.c_str(), 0700);
-  return std::unique_ptr<ScratchFolder>(new ScratchFolder(pattern));
+  if (error) *error = "could not create a private folder in " + base + ": " + std::strerror(err);
+  return nullptr;
 }
 
 ScratchFolder::ScratchFolder(std::string path)
@@ -77,7 +86,7 @@ ScratchFolder::ScratchFolder(std::string path)
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  if (!path_.empty()) fs::remove_all(path_, ec);
   for (int slot : fileSlots_) unregisterScratchPath(slot);
   unregisterScratchPath(folderSlot_);
 }

@@ -1,5 +1,5 @@
 // A private folder for a process's temporary files: mode 0700 under $XDG_RUNTIME_DIR (or the
-// caches folder when that is not usable or VERBALUX_HOME is set), named PREFIX-PID-XXXXXX,
+// caches folder when that is not usable or VERBALUX_HOME is set), named PREFIX-PID-RANDOM,
 // removed with its files when the object goes and on SIGINT, SIGTERM and SIGHUP once
 // installScratchCleanupOnSignals has run. Creating one first removes the folders of the same
 // prefix left by processes that no longer run (a crash, a kill -9).
