@@ -88,9 +88,13 @@ long rowForKey(int key, long current, long last) {
 View* KeyboardFocus::focusedView() const {
   // A field being edited has the keyboard, however it got it (a tap, the fields' own Tab).
   auto* editing = dynamic_cast<TextField*>(View::currentFirstResponder());
-  if (editing && editing->window() == window_ && editing->acceptsKeyboardFocus()) return editing;
+  if (editing && editing->window() == window_ && editing->acceptsKeyboardFocus() &&
+      isReachable(*editing))
+    return editing;
   std::shared_ptr<View> v = focused_.lock();
-  if (!v || v->window() != window_ || !v->acceptsKeyboardFocus()) return nullptr;
+  // What an alert or modal screen now covers has lost the focus (and its ring).
+  if (!v || v->window() != window_ || !v->acceptsKeyboardFocus() || !isReachable(*v))
+    return nullptr;
   return v.get();
 }
 
