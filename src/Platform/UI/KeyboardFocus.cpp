@@ -54,14 +54,47 @@ float stepsForKey(int key, const AccessibilityRange& r) {
   }
 }
 
+// Every row of every section, in order.
+std::vector<IndexPath> allRows(const TableView& table) {
+  std::vector<IndexPath> rows;
+  for (int s = 0; s < table.numberOfSections(); ++s)
+    for (int r = 0; r < table.numberOfRowsInSection(s); ++r) rows.push_back({s, r});
+  return rows;
+}
+
+// The row a key moves the selection to from `current` (-1: none yet), or -1 for other keys.
+long rowForKey(int key, long current, long last) {
+  long page = long(kPageSteps);
+  switch (key) {
+    case Qt::Key_Down:
+      return std::min(current + 1, last);
+    case Qt::Key_Up:
+      return std::max(current - 1, 0L);
+    case Qt::Key_PageDown:
+      return std::min(current + page, last);
+    case Qt::Key_PageUp:
+      return std::max(current - page, 0L);
+    case Qt::Key_Home:
+      return 0;
+    case Qt::Key_End:
+      return last;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 View* KeyboardFocus::focusedView() const {
   // A field being edited has the keyboard, however it got it (a tap, the fields' own Tab).
   auto* editing = dynamic_cast<TextField*>(View::currentFirstResponder());
-  if (editing && editing->window() == window_ && editing->acceptsKeyboardFocus()) return editing;
+  if (editing && editing->window() == window_ && editing->acceptsKeyboardFocus() &&
+      isReachable(*editing))
+    return editing;
   std::shared_ptr<View> v = focused_.lock();
-  if (!v || v->window() != window_ || !v->acceptsKeyboardFocus()) return nullptr;
+  // What an alert or modal screen now covers has lost the focus (and its ring).
+  if (!v || v->window() != window_ || !v->acceptsKeyboardFocus() || !isReachable(*v))
+    return nullptr;
   return v.get();
 }
 
@@ -181,40 +214,19 @@ bool KeyboardFocus::adjustFocused(View& view, int key) {
 }
 
 bool KeyboardFocus::moveInTable(TableView& table, int key) {
-  std::vector<IndexPath> rows;
-  for (int s = 0; s < table.numberOfSections(); ++s)
-    for (int r = 0; r < table.numberOfRowsInSection(s); ++r) rows.push_back({s, r});
+  std::vector<IndexPath> rows = allRows(table);
   if (rows.empty()) return false;
   std::optional<IndexPath> sel = table.indexPathForSelectedRow();
   auto at = sel ? std::find(rows.begin(), rows.end(), *sel) : rows.end();
-  long i = at == rows.end() ? -1 : long(at - rows.begin());
-  long last = long(rows.size()) - 1;
-  long to;
-  switch (key) {
-    case Qt::Key_Down:
-      to = std::min(i + 1, last);
-      break;
-    case Qt::Key_Up:
-      to = i < 0 ? 0 : std::max(i - 1, 0L);
-      break;
-    case Qt::Key_PageDown:
-      to = std::min(i + long(kPageSteps), last);
-      break;
-    case Qt::Key_PageUp:
-      to = std::max(i - long(kPageSteps), 0L);
-      break;
-    case Qt::Key_Home:
-      to = 0;
-      break;
-    case Qt::Key_End:
-      to = last;
-      break;
-    default:
-      if (!isPressKey(key) || i < 0) return false;
-      if (TableViewDelegate* d = table.tableDelegate())
-        d->didSelectRowAtIndexPath(&table, rows[std::size_t(i)]);
-      return true;
+  long current = at == rows.end() ? -1 : long(at - rows.begin());
+  if (isPressKey(key)) {
+    if (current < 0) return false;
+    if (TableViewDelegate* d = table.tableDelegate())
+      d->didSelectRowAtIndexPath(&table, rows[std::size_t(current)]);
+    return true;
   }
+  long to = rowForKey(key, current, long(rows.size()) - 1);
+  if (to < 0) return false;
   IndexPath path = rows[std::size_t(to)];
   table.selectRowAtIndexPath(path, false);
   table.scrollToRowAtIndexPath(path, TableViewScrollPosition::None, false);

@@ -320,23 +320,24 @@ void WindowBackend::saveFrame() {
   if (autosaveName_.empty() || !qwindow_ || !qwindow_->isVisible()) return;
   Qt::WindowStates s = qwindow_->windowStates();
   if (s & Qt::WindowMinimized) return;
-  const char* state = (s & Qt::WindowFullScreen)  ? "fullscreen"
+  std::string state = (s & Qt::WindowFullScreen)  ? "fullscreen"
                       : (s & Qt::WindowMaximized) ? "maximized"
                                                   : "normal";
-  std::string old = UserDefaults::standard().stringForKey(autosaveName_);
+  UserDefaults& settings = UserDefaults::standard();
+  std::string old = settings.stringForKey(autosaveName_);
   QRect g = qwindow_->geometry();
-  std::ostringstream text;
-  if (state == std::string("normal") || old.empty()) {
-    text << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height() << ' ' << state;
-  } else {
+  int x = g.x(), y = g.y(), w = g.width(), h = g.height();
+  if (state != "normal") {
     std::istringstream in(old);
-    int x, y, w, h;
-    if (!(in >> x >> y >> w >> h)) x = g.x(), y = g.y(), w = g.width(), h = g.height();
-    text << x << ' ' << y << ' ' << w << ' ' << h << ' ' << state;
+    int ox, oy, ow, oh;
+    if (in >> ox >> oy >> ow >> oh) x = ox, y = oy, w = ow, h = oh;
   }
+  std::ostringstream text;
+  text << x << ' ' << y << ' ' << w << ' ' << h << ' ' << state;
   if (text.str() == old) return;
-  UserDefaults::standard().setObject(autosaveName_, Value(text.str()));
-  (void)UserDefaults::standard().synchronize();
+  settings.setObject(autosaveName_, Value(text.str()));
+  // A failed write is reported by the settings themselves and retried with the next change.
+  (void)settings.synchronize();
 }
 
 // Shows the window at its stored frame; false when nothing usable is stored.

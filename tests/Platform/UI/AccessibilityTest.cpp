@@ -289,6 +289,28 @@ TEST_F(AccessibilityTest, AClickHidesTheRingUntilTheNextFocusKey) {
   EXPECT_EQ(test::rgbAt(*ui.renderScreen(), {120 - 2, 30}), ring);
 }
 
+TEST_F(AccessibilityTest, AModalScreenTakesTheFocusAndItsRing) {
+  const std::uint32_t ring = KeyboardFocus::kRingColor & 0xFFFFFFu;
+  KeyboardFocus& focus = ui.window().backend().focus();
+  focus.setFocusedView(save.get());
+  int saved = 0;
+  save->addAction(ControlEvent::TouchUpInside, [&](Control*, const Event*) { ++saved; });
+  auto modal = std::make_shared<ViewController>();
+  modal->view()->setBackgroundColor(Color::white());
+  auto done = button("Done", {250, 10, 60, 30});
+  modal->view()->addSubview(done);
+  ui.rootController().presentModalViewController(modal, false);
+  ui.runUntilIdle();
+  EXPECT_EQ(focus.focusedView(), nullptr);
+  EXPECT_NE(test::rgbAt(*ui.renderScreen(), {8, 30}), ring);  // no ring over the modal screen
+  ui.pressKeys("Space");                                      // the covered button stays unpressed
+  EXPECT_EQ(saved, 0);
+  ui.pressKeys("Tab");
+  EXPECT_EQ(focus.focusedView(), done.get());
+  ui.rootController().dismissModalViewControllerAnimated(false);
+  EXPECT_EQ(focus.focusedView(), nullptr);  // its view left the window
+}
+
 TEST_F(AccessibilityTest, AnAlertKeepsTheFocusInside) {
   auto alert = std::make_shared<AlertView>("", "Delete?", nullptr, "Cancel",
                                            std::vector<std::string>{"Delete"});
