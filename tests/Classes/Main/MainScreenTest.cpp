@@ -457,6 +457,36 @@ TEST_F(MainScreenTest, WithoutAnyPhotoTheScreenRecoversAndLeavingRemovesAStaleFi
   EXPECT_FALSE(fs::exists(orgJpg()));
 }
 
+TEST_F(MainScreenTest, WithoutACurrentPresetARequestChangesNothing) {
+  MainController& c = start();
+  const std::shared_ptr<PresetData> preset = c.presetsMenu()->currentPresetData();
+  c.presetsMenu()->setCurrentPresetData(nullptr);
+  c.onButtonFinetuneRender(nullptr);
+  EXPECT_FALSE(c.isRendering());
+  EXPECT_FALSE(foto().activity());
+  EXPECT_FALSE(Application::shared().isIgnoringInteractionEvents());
+  c.presetsMenu()->setCurrentPresetData(preset);
+  ui_->runUntilIdle();
+  EXPECT_EQ(c.renderCount(), 1);
+}
+
+TEST_F(MainScreenTest, LeavingWhileTheShareScreenRendersKeepsEverything) {
+  MainController& c = start();
+  JTStamper* stamper = c.pipeline().stamper();
+  const ImageRef photo = c.pipeline().originalImage();
+  c.isRenderingFlag() = true;  // as a share provider sets it while it runs
+  ui_->hideWindow();
+  ui_->runUntilIdle();
+  EXPECT_EQ(c.pipeline().stamper(), stamper);
+  EXPECT_EQ(c.pipeline().originalImage(), photo);
+  EXPECT_FALSE(fs::exists(orgJpg()));
+  c.isRenderingFlag() = false;
+  ui_->showWindow();
+  waitForRender();
+  EXPECT_EQ(c.pipeline().stamper(), stamper);
+  EXPECT_EQ(c.renderCount(), 2);
+}
+
 TEST_F(MainScreenTest, QuittingDuringARenderWaitsAndThenSaves) {
   MainController& c = start();
   c.finetuneMenu()->sTolerance()->setValue(55);
