@@ -205,9 +205,11 @@ TEST_F(AccessibilityTest, ActionsPressAndAdjustAsTouchesWould) {
   press("Save");  // under an open alert: nothing, as for a tap
   alert->dismissWithClickedButtonIndex(0, false);
   ui.app().beginIgnoringInteractionEvents();
+  EXPECT_TRUE(nodes["Save"].iface->state().busy);
   press("Save");  // busy: nothing
   nodes["Blur"].iface->valueInterface()->setCurrentValue(80);
   ui.app().endIgnoringInteractionEvents();
+  EXPECT_FALSE(nodes["Save"].iface->state().busy);
   EXPECT_EQ(fired, (std::vector<std::string>{"Save", "Camera"}));
   EXPECT_EQ(slider->value, 50);
 

@@ -82,6 +82,9 @@ def find_application(pyatspi, name):
 
 
 def press(pyatspi, node):
+    # A busy application (rendering) refuses input, as it refuses touches: wait it out.
+    wait_for(lambda: not node.getState().contains(pyatspi.STATE_BUSY) or None, 60,
+             "%r to be ready" % node.name)
     action = node.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     for wanted in ("press", "click"):
