@@ -334,6 +334,16 @@ TEST_F(AccessibilityTest, AnAlertKeepsTheFocusInside) {
   ui.pressKeys("Tab");
   ui.pressKeys("Space");
   EXPECT_EQ(chosen, 1);
+
+  // Two alerts at once: the newer one has the keyboard.
+  auto first = std::make_shared<AlertView>("", "First", nullptr, "One");
+  auto second = std::make_shared<AlertView>("", "Second", nullptr, "Two");
+  first->show();
+  second->show();
+  ui.pressKeys("Tab");
+  EXPECT_EQ(ui.window().backend().focus().focusedView(), second->buttonAtIndex(0));
+  second->dismissWithClickedButtonIndex(0, false);
+  first->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(AccessibilityTest, KeysPressButtonsAndMoveSlidersUntilReleased) {
