@@ -9,7 +9,6 @@
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
-#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -87,9 +86,9 @@ AccessibilityRole Accessibility::defaultRole(const View& view) {
     return c->accessibilityRange() ? AccessibilityRole::Slider : AccessibilityRole::Button;
   if (auto* l = dynamic_cast<const Label*>(&view))
     return l->text().empty() ? AccessibilityRole::None : AccessibilityRole::Label;
-  // Pictures count when they say what they show; decoration stays silent.
-  if (dynamic_cast<const ImageView*>(&view) && !view.accessibilityDescription().empty())
-    return AccessibilityRole::Image;
+  // A picture (an image view, or the photo view's scrolling one) counts when it says what it
+  // shows; decoration stays silent.
+  if (!view.accessibilityDescription().empty()) return AccessibilityRole::Image;
   return AccessibilityRole::None;
 }
 

@@ -199,6 +199,8 @@ QAccessible::State AccessibleView::state() const {
     s.checked = true;
   }
   s.editable = r == AccessibilityRole::TextField;
+  // While the application ignores input (a render), everything says so and refuses actions.
+  s.busy = Application::exists() && Application::shared().isIgnoringInteractionEvents();
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AccessibleView.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 #include "Platform/UI/WindowBackend.h"
 
@@ -76,6 +77,7 @@ QAccessible::State AccessibleWindow::state() const {
   QAccessible::State s;
   s.active = qwindow_ && qwindow_->isActive();
   s.invisible = !qwindow_ || !qwindow_->isVisible();
+  s.busy = Application::exists() && Application::shared().isIgnoringInteractionEvents();
   return s;
 }
 

@@ -113,8 +113,9 @@ void KeyboardFocus::setFocusedView(View* view) {
 
 // The open alert, else the top modal screen, else the whole window.
 View* KeyboardFocus::scope() const {
-  for (AlertView* alert : AlertView::visibleAlerts())
-    if (alert->window() == window_) return alert;  // the newest comes last
+  std::vector<AlertView*> alerts = AlertView::visibleAlerts();  // the newest comes last
+  for (auto it = alerts.rbegin(); it != alerts.rend(); ++it)
+    if ((*it)->window() == window_) return *it;
   View* top = window_;
   for (ViewController* c = window_->rootViewController(); c && c->modalViewController();) {
     c = c->modalViewController();
@@ -130,10 +131,7 @@ bool KeyboardFocus::isReachable(const View& view) const {
 
 std::vector<View*> KeyboardFocus::focusOrder() const {
   std::vector<View*> views;
-  std::vector<AlertView*> alerts = AlertView::visibleAlerts();
-  View* root = scope();
-  if (!alerts.empty() && alerts.back()->window() == window_) root = alerts.back();
-  collectFocusable(*root, views);
+  collectFocusable(*scope(), views);
   Rect screen = window_->bounds();
   // Controls slid outside the screen (a closed panel) are not visited.
   std::erase_if(views, [&](View* v) {

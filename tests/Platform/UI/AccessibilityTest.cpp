@@ -15,6 +15,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/KeyboardFocus.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TextField.h"
@@ -91,13 +92,17 @@ class AccessibilityTest : public ::testing::Test {
     picture->setAccessibilityLabel("Mosaic");
     picture->setAccessibilityDescription("Word mosaic of the photo with the words A, B");
     auto decoration = std::make_shared<ImageView>(Rect{0, 0, 320, 5});
+    photo = std::make_shared<ScrollView>(Rect{0, 400, 320, 20});  // a zooming photo view
+    photo->setAccessibilityDescription("Word mosaic of the photo with the words C");
+    photo->setAccessibilityLabel("Photo");
     panel = std::make_shared<View>(Rect{0, 350, 320, 60});  // a plain container
     panel->addSubview(button("Inner", {10, 10, 100, 40}));
     hidden = button("Gone", {200, 360, 100, 40});
     hidden->setHidden(true);
     below = button("Below", {10, 490, 100, 40});  // a panel's button slid out of the screen
-    for (auto v : std::vector<std::shared_ptr<View>>{save, camera, tab, off, label, slider, field,
-                                                     picture, decoration, panel, hidden, below})
+    for (auto v :
+         std::vector<std::shared_ptr<View>>{save, camera, tab, off, label, slider, field, picture,
+                                            decoration, panel, hidden, below, photo})
       root.addSubview(v);
     ui.runUntilIdle();
   }
@@ -124,6 +129,7 @@ class AccessibilityTest : public ::testing::Test {
   std::shared_ptr<StepSlider> slider;
   std::shared_ptr<TextField> field;
   std::shared_ptr<ImageView> picture;
+  std::shared_ptr<ScrollView> photo;
   std::shared_ptr<View> panel;
 };
 
@@ -149,6 +155,7 @@ TEST_F(AccessibilityTest, TheTreeShowsRolesNamesValuesAndStates) {
       {"Blur",    QAccessible::Slider,       "50",  true,  false, false, false, false},
       {"Name",    QAccessible::EditableText, "abc", true,  false, false, false, false},
       {"Mosaic",  QAccessible::Graphic,      "",    false, false, false, false, false},
+      {"Photo",   QAccessible::Graphic,      "",    false, false, false, false, false},
       {"Inner",   QAccessible::Button,       "",    true,  false, false, false, false},
       {"Gone",    QAccessible::Button,       "",    false, false, false, false, true},
       {"Below",   QAccessible::Button,       "",    true,  false, false, false, true},
@@ -205,9 +212,11 @@ TEST_F(AccessibilityTest, ActionsPressAndAdjustAsTouchesWould) {
   press("Save");  // under an open alert: nothing, as for a tap
   alert->dismissWithClickedButtonIndex(0, false);
   ui.app().beginIgnoringInteractionEvents();
+  EXPECT_TRUE(nodes["Save"].iface->state().busy);
   press("Save");  // busy: nothing
   nodes["Blur"].iface->valueInterface()->setCurrentValue(80);
   ui.app().endIgnoringInteractionEvents();
+  EXPECT_FALSE(nodes["Save"].iface->state().busy);
   EXPECT_EQ(fired, (std::vector<std::string>{"Save", "Camera"}));
   EXPECT_EQ(slider->value, 50);
 
@@ -325,6 +334,16 @@ TEST_F(AccessibilityTest, AnAlertKeepsTheFocusInside) {
   ui.pressKeys("Tab");
   ui.pressKeys("Space");
   EXPECT_EQ(chosen, 1);
+
+  // Two alerts at once: the newer one has the keyboard.
+  auto first = std::make_shared<AlertView>("", "First", nullptr, "One");
+  auto second = std::make_shared<AlertView>("", "Second", nullptr, "Two");
+  first->show();
+  second->show();
+  ui.pressKeys("Tab");
+  EXPECT_EQ(ui.window().backend().focus().focusedView(), second->buttonAtIndex(0));
+  second->dismissWithClickedButtonIndex(0, false);
+  first->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(AccessibilityTest, KeysPressButtonsAndMoveSlidersUntilReleased) {

@@ -9,6 +9,7 @@ for a named element of the panel it opens to show.
   AtspiFooterTest.py --program PATH [--arg ARG ...] --press STYLE --appears NAME
 """
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -26,11 +27,17 @@ def fail(message):
     sys.exit(1)
 
 
+def die_with_parent():
+    """Children end with this script even when it is killed (a hung test's timeout)."""
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def start_xvfb():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        preexec_fn=die_with_parent)
     os.close(write_end)
     number = b""
     with os.fdopen(read_end, "rb") as pipe:
@@ -75,6 +82,9 @@ def find_application(pyatspi, name):
 
 
 def press(pyatspi, node):
+    # A busy application (rendering) refuses input, as it refuses touches: wait it out.
+    wait_for(lambda: not node.getState().contains(pyatspi.STATE_BUSY) or None, 60,
+             "%r to be ready" % node.name)
     action = node.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     for wanted in ("press", "click"):
@@ -140,13 +150,18 @@ def inner(args):
     bus = None
     program = None
     try:
+        # A runtime folder of our own: the accessibility bus puts its socket there, so tests
+        # running side by side never share one.
+        os.environ.update(XDG_RUNTIME_DIR=home, DISPLAY=display)
         bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                   VERBALUX_HOME=home, XDG_RUNTIME_DIR=home)
-        os.environ.update(env)
-        program = subprocess.Popen([args.program] + args.arg, env=env)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               preexec_fn=die_with_parent)
+        sockets = os.path.join(home, "at-spi")  # "bus" or "bus_<display>"
+        wait_for(lambda: os.path.isdir(sockets) and any(
+            name.startswith("bus") for name in os.listdir(sockets)), 20, "the accessibility bus")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_ACCESSIBILITY="1", VERBALUX_HOME=home)
+        program = subprocess.Popen([args.program] + args.arg, env=env, preexec_fn=die_with_parent)
         client(args, program)
     finally:
         for p in (program, bus, xvfb):
@@ -175,7 +190,8 @@ def main():
     if os.environ.get("VX_ATSPI_SESSION") != "1":
         # A D-Bus session of our own, so nothing of the user's desktop is touched.
         env = dict(os.environ, VX_ATSPI_SESSION="1")
-        sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=env))
+        argv = [os.path.abspath(sys.argv[0])] + sys.argv[1:]
+        sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable] + argv, env=env))
     inner(args)
 
 
