@@ -125,6 +125,11 @@ TEST_F(MainScreenTest, FirstStartShowsTheDefaultPhotoAndItsPreview) {
   EXPECT_FALSE(foto().activity());
   EXPECT_FALSE(c.pipeline().stampWords().empty());
   EXPECT_FALSE(Application::shared().isIgnoringInteractionEvents());
+  // The view keeps the screen's size whatever frame it is given.
+  auto other = std::make_shared<MainView>(Rect{0, 0, 100, 100});
+  EXPECT_EQ(other->frame(), (Rect{0, 0, 320, 480}));
+  other->setFrame({10, 20, 640, 960});
+  EXPECT_EQ(other->frame(), (Rect{10, 20, 320, 480}));
   // The buttons sit where the bars put them.
   EXPECT_EQ(view().bSave()->frame(), (Rect{160, 0, 80, 54}));
   EXPECT_EQ(view().bFinetune()->frame(), (Rect{240, 6, 80, 54}));
