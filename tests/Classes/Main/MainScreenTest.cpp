@@ -18,7 +18,9 @@
 #include "Classes/JtAppDelegate.h"
 #include "Classes/Main/MainController.h"
 #include "Classes/Main/MainView.h"
+#include "Classes/Presets/PresetMenu.h"
 #include "Classes/Presets/VerbaluxPreset.h"
+#include "Classes/Style/StyleMenu.h"
 #include "Classes/VerbaluxAppDelegate.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
@@ -367,6 +369,34 @@ TEST_F(MainScreenTest, HeaderScreensOpenWithoutRendering) {
   waitForRender();
   EXPECT_EQ(c.modalViewController(), nullptr);
   EXPECT_EQ(c.renderCount(), 2);
+}
+
+TEST_F(MainScreenTest, PresetEditsRenderWithNewWordsOnlyForAFontChange) {
+  MainController& c = start();
+  PresetMenu& menu = *c.presetsMenu();
+  ASSERT_NE(dynamic_cast<StyleMenu*>(menu.presetEditMenu().get()), nullptr);
+  const std::shared_ptr<PresetData> preset = menu.currentPresetData();
+  // clang-format off
+  const struct { std::optional<std::string> info; bool newWords; } kEdits[] = {
+      {std::nullopt, false},
+      {std::string("VerbaluxPreset_ChangedFont"), true},
+      {std::string("something else"), false},
+  };
+  // clang-format on
+  int renders = c.renderCount();
+  for (const auto& edit : kEdits) {
+    menu.presetEditMenuDidChangePresetData(preset, edit.info);
+    waitForRender();
+    EXPECT_EQ(c.renderCount(), ++renders);
+    EXPECT_EQ(c.pipeline().lastTimings().wordImages > 0, edit.newWords)
+        << edit.info.value_or("(none)");
+  }
+  // Selecting another slot renders with new words too.
+  menu.onPresetButton(menu.presetButtons()[3].get());
+  waitForRender();
+  EXPECT_EQ(c.renderCount(), ++renders);
+  EXPECT_GT(c.pipeline().lastTimings().wordImages, 0);
+  EXPECT_EQ(c.currentPreset()->name(), menu.currentVerbaluxPreset()->name());
 }
 
 TEST_F(MainScreenTest, EscapeClosesTheOpenMenu) {
