@@ -13,8 +13,11 @@
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/ImageNamed.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/PainterImpl.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextFieldInput.h"
@@ -44,6 +47,15 @@ ViewController* topModalScreen(Window& window) {
   for (ViewController* c = window.rootViewController(); c && c->modalViewController();)
     c = top = c->modalViewController();
   return top;
+}
+
+// The bar button a user would press to leave `screen`: its "Cancel", else its "Done".
+BarButtonItem* wayOut(ViewController& screen) {
+  NavigationItem& item = screen.navigationItem();
+  for (const char* title : {"Cancel", "Done"})
+    for (const auto& b : {item.leftBarButtonItem(), item.rightBarButtonItem()})
+      if (b && b->isEnabled() && b->title() == title) return b.get();
+  return nullptr;
 }
 
 bool isBusy() {
@@ -272,7 +284,16 @@ bool WindowBackend::escapeModal() {
   }
   ViewController* modal = topModalScreen(*window_);
   if (!modal) return false;
-  modal->dismissModalViewControllerAnimated(true);
+  // The screen's own way out runs what leaving means to it (applying a choice, telling a
+  // delegate); a pushed screen without one goes back; the last resort closes the screen.
+  auto* stack = dynamic_cast<NavigationController*>(modal);
+  ViewController* top = stack && stack->topViewController() ? stack->topViewController() : modal;
+  if (BarButtonItem* way = wayOut(*top))
+    way->trigger();
+  else if (stack && stack->viewControllers().size() > 1)
+    stack->popViewControllerAnimated(true);
+  else
+    modal->dismissModalViewControllerAnimated(true);
   return true;
 }
 
