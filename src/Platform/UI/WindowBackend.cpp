@@ -15,6 +15,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Control.h"
+#include "Platform/UI/EditMenu.h"
 #include "Platform/UI/ImageNamed.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
@@ -272,6 +273,8 @@ bool WindowBackend::keyReleased(const QKeyEvent& e) {
 }
 
 bool WindowBackend::escapeModal() {
+  EditMenu& menu = EditMenu::shared();
+  if (menu.isVisible()) return menu.hide(), true;
   std::vector<AlertView*> alerts = AlertView::visibleAlerts();
   if (!alerts.empty()) {
     AlertView* alert = alerts.back();

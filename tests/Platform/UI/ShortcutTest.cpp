@@ -7,6 +7,7 @@
 
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/EditMenu.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/UITestSupport.h"
@@ -163,6 +164,21 @@ TEST_F(ShortcutTest, EscLeavesAModalScreenByItsOwnWayOut) {
   ui.pressKeys("Esc");
   EXPECT_EQ(done, 1);
   EXPECT_EQ(ui.rootController().modalViewController(), nullptr);  // closed as the last resort
+}
+
+class Copies : public EditMenuClient {
+ public:
+  bool canPerformEditCommand(EditCommand c) override { return c == EditCommand::Copy; }
+  void performEditCommand(EditCommand) override {}
+};
+
+TEST_F(ShortcutTest, EscHidesTheEditMenuFirst) {
+  ui.app().addShortcut("Esc", [this] { ran.push_back("menu"); });
+  Copies client;
+  ASSERT_TRUE(EditMenu::shared().showFor(&client, &ui.root(), {100, 200, 40, 20}));
+  ui.pressKeys("Esc");
+  EXPECT_FALSE(EditMenu::shared().isVisible());
+  EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(ShortcutTest, DroppedLocalFilesReachTheHandler) {
