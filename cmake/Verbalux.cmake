@@ -1,11 +1,13 @@
 # Helpers shared by every module's CMakeLists.txt.
 #
-#   vx_module(<target> [SOURCES <files...>] DEPS <libs...>)
-#     A static library from every *.cpp in the current source folder, or from the listed
-#     sources (with their headers) where one folder holds targets of two layers.
-#     Include paths are relative to src/ (#include "JTCore/JTImage.h").
+#   vx_module(<target> DEPS <libs...> [PUBLIC <libs...>] [EXCLUDE <files...>])
+#     A static library from every *.cpp in the current source folder but the excluded ones.
+#     Include paths are relative to src/ (#include "JTCore/JTImage.h"). DEPS are private: only
+#     the module's own sources use them. Libraries after PUBLIC are the ones its headers need, so
+#     that its users get them too. Qt stays private to the Platform targets this way, and a Qt
+#     include anywhere else fails to compile.
 #   vx_test(<target> SOURCES <files...> LIBS <libs...>)
-#     A GoogleTest executable registered with ctest.
+#     A GoogleTest executable registered with ctest; it links the UI harness where one is built.
 #   vx_bench(<target> SOURCES <files...> LIBS <libs...>)
 
 set(VX_SRC_DIR ${PROJECT_SOURCE_DIR}/src)
@@ -13,23 +15,22 @@ set(VX_RESOURCES_DIR ${PROJECT_SOURCE_DIR}/Resources)
 set(VX_PHOTOS_DIR ${PROJECT_SOURCE_DIR}/../shared/photos)
 
 function(vx_module target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(ARG_SOURCES)
-    set(_srcs ${ARG_SOURCES})
-    string(REGEX REPLACE "\\.cpp(;|$)" ".h\\1" _hdrs "${ARG_SOURCES}")
-  else()
-    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC;EXCLUDE" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+    list(REMOVE_ITEM _hdrs ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+  endforeach()
   if(_srcs)
     add_library(${target} STATIC ${_srcs} ${_hdrs})
     target_include_directories(${target} PUBLIC ${VX_SRC_DIR})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} PUBLIC ${ARG_PUBLIC})
   else()
     # Headers only so far: an interface library keeps dependents linking.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${VX_SRC_DIR})
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PUBLIC})
   endif()
 endfunction()
 
@@ -42,6 +43,10 @@ function(vx_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${VX_SRC_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # The headless UI harness is built for tests alone; every test may use it.
+  if(TARGET vx_ui_testsupport)
+    target_link_libraries(${target} PRIVATE vx_ui_testsupport)
+  endif()
   target_compile_definitions(${target} PRIVATE
     VX_PHOTOS_DIR="${VX_PHOTOS_DIR}" VX_RESOURCES_DIR="${VX_RESOURCES_DIR}"
     VX_BUILD_DIR="${PROJECT_BINARY_DIR}")
@@ -56,6 +61,10 @@ function(vx_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${VX_SRC_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  # Benchmarks of screens drive them through the same headless harness as the tests.
+  if(TARGET vx_ui_testsupport)
+    target_link_libraries(${target} PRIVATE vx_ui_testsupport)
+  endif()
   target_compile_definitions(${target} PRIVATE
     VX_PHOTOS_DIR="${VX_PHOTOS_DIR}" VX_RESOURCES_DIR="${VX_RESOURCES_DIR}"
     VX_BUILD_DIR="${PROJECT_BINARY_DIR}")

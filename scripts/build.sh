@@ -2,6 +2,5 @@
 # Configures and builds into build/ (or $VERBALUX_BUILD_DIR). Extra arguments go to cmake.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${VERBALUX_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+source "$root/scripts/common.sh"
+vx_build "$root" "${VERBALUX_BUILD_DIR:-$root/build}" all -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

@@ -4,9 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
+source "$root/scripts/common.sh"
 build="${VERBALUX_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target verbalux-render
+vx_build "$root" "$build" verbalux-render -DCMAKE_BUILD_TYPE=RelWithDebInfo
 mkdir -p "$root/out"
 if [ "$#" -eq 0 ]; then
   set -- --force -o "$root/out/verbalux.jpg"

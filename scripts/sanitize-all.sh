@@ -4,10 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-sanitize-all"
-photos="${VERBALUX_PHOTOS:-/work/shared/photos}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERBALUX_SANITIZE=ON \
-  -DVERBALUX_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# The sample photos, where the build finds them too.
+photos="${VERBALUX_PHOTOS:-$root/../shared/photos}"
+source "$root/scripts/common.sh"
+vx_build "$root" "$build" all -DCMAKE_BUILD_TYPE=Debug -DVERBALUX_SANITIZE=ON -DVERBALUX_BENCH=OFF
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

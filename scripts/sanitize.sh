@@ -3,8 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-sanitize"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERBALUX_SANITIZE=ON \
-  -DVERBALUX_CORE_ONLY=ON -DVERBALUX_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+source "$root/scripts/common.sh"
+vx_build "$root" "$build" all -DCMAKE_BUILD_TYPE=Debug -DVERBALUX_SANITIZE=ON \
+  -DVERBALUX_CORE_ONLY=ON -DVERBALUX_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 900

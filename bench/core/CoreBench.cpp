@@ -213,7 +213,7 @@ void BM_KernelSet(benchmark::State& state) {
     state.SkipWithError("kernel set not available");
     return;
   }
-  const int before = JTImageKernelsUseSet(set);
+  const int before = JTImageKernelsUseSetForTesting(set);
   const int w = 1296, h = 968;
   JTImage* photo = makePhoto(w, h);
   const char* names[kNumOps] = {"stretch x2", "stretch Value8", "adjust",
@@ -263,7 +263,7 @@ void BM_KernelSet(benchmark::State& state) {
   benchmark::DoNotOptimize(photo->d);
   setMegapixels(state, pixels);
   JTImageRelease(photo);
-  JTImageKernelsUseSet(before);
+  JTImageKernelsUseSetForTesting(before);
 }
 BENCHMARK(BM_KernelSet)
     ->ArgsProduct({{0, 1, 2}, {kStretchUp, kStretchValue8, kAdjust, kBlur, kEdgeChain, kStamp}})

@@ -101,12 +101,12 @@ void BM_ComputeLogPlainFitTest(benchmark::State& state) {
   Words words;
   JTImage* src = photoCut("kite.jpg", s);
   JTStamper* sr = makeStamper(src, words);
-  JTStamperSetPlainFitTest(1);
+  JTStamperUsePlainFitTestForTesting(1);
   for (auto _ : state) {
     JTStamperSetSeed(sr, 12345);
     JTStamperComputeLog(sr);
   }
-  JTStamperSetPlainFitTest(0);
+  JTStamperUsePlainFitTestForTesting(0);
   state.counters["words"] = sr->currLogIndex;
   JTStamperFree(sr);
   JTImageRelease(src);

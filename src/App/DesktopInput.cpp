@@ -92,8 +92,13 @@ ImageLoadResult clipboardPhoto(bool* found) {
 
 void installDesktopInput(Application& application, MainController& controller) {
   MainController* c = &controller;
-  application.addShortcut("Ctrl+O", [c] { c->onButtonLoad(nullptr); });
-  application.addShortcut("Ctrl+S", [c] { c->onButtonSave(nullptr); });
+  // Like the header's buttons, which a screen presented over the main screen covers.
+  application.addShortcut("Ctrl+O", [c] {
+    if (!c->modalViewController()) c->onButtonLoad(nullptr);
+  });
+  application.addShortcut("Ctrl+S", [c] {
+    if (!c->modalViewController()) c->onButtonSave(nullptr);
+  });
   application.addShortcut("Ctrl+V", [c] { pastePhoto(*c); });
   application.addShortcut("Esc", [c] { c->closeOpenMenu(); });
   application.addShortcut("Ctrl+Q", [&application] { application.quit(0); });

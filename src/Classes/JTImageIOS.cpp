@@ -2,6 +2,8 @@
 
 #include "JTCore/JTCheck.h"
 
+namespace vx {
+
 std::unique_ptr<vx::BitmapContext> CGBitmapContextCreateWithDataFromJTImage(JTImage* img) {
   vx::BitmapLayout layout;
   switch (img->type) {
@@ -52,3 +54,5 @@ JTImage* createJTImageWithType(const vx::Image& image, uint32_t type) {
   ctx->drawImage(*upright, {0, 0, float(w), float(h)});
   return out;
 }
+
+}  // namespace vx

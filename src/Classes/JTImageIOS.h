@@ -14,6 +14,8 @@
 #include "Platform/Graphics/BitmapContext.h"
 #include "Platform/Graphics/Image.h"
 
+namespace vx {
+
 // A context whose pixels are img's memory; img must outlive it. Stops the program for a
 // Value32 buffer or an unknown type.
 std::unique_ptr<vx::BitmapContext> CGBitmapContextCreateWithDataFromJTImage(JTImage* img);
@@ -29,3 +31,5 @@ vx::ImageRef imageWithJTImage(JTImage* img, float scale, vx::ImageOrientation or
 // exchanged for Left and Right; mirrored tags are drawn unmirrored. The caller owns the result;
 // null when no buffer could be made.
 JTImage* createJTImageWithType(const vx::Image& image, uint32_t type);
+
+}  // namespace vx

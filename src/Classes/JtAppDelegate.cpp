@@ -19,7 +19,7 @@ void JtAppDelegate::initializeClass() {
   UserDefaults& defaults = UserDefaults::standard();
   gFirstStart = !defaults.hasKey(kLastBundleVersionKey);
   defaults.setObject(kLastBundleVersionKey, Value(version));
-  defaults.synchronize();
+  (void)defaults.synchronize();
 }
 
 void JtAppDelegate::resetClassStateForTesting() {

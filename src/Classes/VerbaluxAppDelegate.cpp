@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/JTImageIOS.h"
+#include "Classes/WordImages.h"
 #include "Platform/Foundation/Device.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/TextDrawing.h"
@@ -46,12 +47,7 @@ int VerbaluxAppDelegate::wordImageApproxNumPx() {
 
 JTImage* VerbaluxAppDelegate::createImageWithWord(const std::string& word,
                                                   const std::string& fontName) {
-  int numPx = wordImageApproxNumPx();
-  int maxW = static_cast<int>(static_cast<int>(std::sqrt(static_cast<float>(numPx))) * 0.5);
-  int maxH = static_cast<int>(maxW * 0.5);
-  return JTImageFileCreateWordImageWithMaxSize(
-      maxW, maxH, word.c_str(), fontName.c_str(), kWordImageCanvasW, kWordImageCanvasH,
-      kWordImageTextX, kWordImageTextY, kWordImageFontSize);
+  return createWordImageForBudget(word, fontName, wordImageApproxNumPx());
 }
 
 }  // namespace vx
@@ -85,7 +81,7 @@ JTImage* JTImageFileCreateWordImage(const char* word, const char* fontName, doub
   JTImageSetAllPixels(img, 0);
   // Our bitmap contexts already grow downwards from the top-left corner, which is where a
   // y-up context would have to be flipped to (translate by h, scale by -1) before drawing text.
-  std::unique_ptr<vx::BitmapContext> ctx = CGBitmapContextCreateWithDataFromJTImage(img);
+  std::unique_ptr<vx::BitmapContext> ctx = vx::CGBitmapContextCreateWithDataFromJTImage(img);
   ctx->setFillColor(vx::Color::white());
   vx::drawTextAtPoint(*ctx, word, {static_cast<float>(x), static_cast<float>(y)}, font);
   ctx->flush();

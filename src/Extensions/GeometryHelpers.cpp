@@ -4,6 +4,8 @@
 
 #include "Platform/UI/Screen.h"
 
+namespace vx {
+
 static float jtMainScreenScale() { return vx::Screen::scale(); }
 
 vx::Rect CGRectMovePixelAligned(float x, float y, float width, float height, float scale) {
@@ -51,3 +53,5 @@ vx::Rect CGRectFitInsideCentered(vx::Size size, vx::Rect rect) {
 vx::Rect CGRectPixelAlignOrigin(float x, float y, float width, float height) {
   return CGRectMovePixelAligned(x, y, width, height, jtMainScreenScale());
 }
+
+}  // namespace vx

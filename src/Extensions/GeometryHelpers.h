@@ -7,6 +7,8 @@
 
 #include "Platform/Foundation/Geometry.h"
 
+namespace vx {
+
 // (x, y) rounded to whole device pixels: round(v * scale) / scale; the size is unchanged.
 vx::Rect CGRectMovePixelAligned(float x, float y, float width, float height);
 vx::Rect CGRectMovePixelAligned(float x, float y, float width, float height, float scale);
@@ -29,3 +31,5 @@ vx::Rect CGRectFitInsideCentered(vx::Size size, vx::Rect rect);
 
 // CGRectMovePixelAligned with the scale read from the main screen.
 vx::Rect CGRectPixelAlignOrigin(float x, float y, float width, float height);
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "Extensions/UIColor+JtExtensions.h"
 #include "JTCore/JTCore.h"
 
+namespace vx {
+
 namespace {
 
 // rand() covers 0 .. 2^31 - 1, so this gives 0 <= v < 1.
@@ -66,3 +68,5 @@ std::string toHexString(const vx::Color& color) {
   std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(rgb(color)));
   return text;
 }
+
+}  // namespace vx

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 #include "Platform/Graphics/Color.h"
+
+namespace vx {
 
 // Operations that make colours. A namespace keeps `random` clear of the C library's.
 namespace JtColor {
@@ -31,3 +33,5 @@ uint32_t rgb(const vx::Color& color);
 uint32_t bgr(const vx::Color& color);
 // rgb() as six upper-case hexadecimal digits, "FF0000" for red.
 std::string toHexString(const vx::Color& color);
+
+}  // namespace vx

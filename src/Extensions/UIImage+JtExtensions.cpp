@@ -2,6 +2,8 @@
 
 #include "Extensions/UIImage+JtExtensions.h"
 
+namespace vx {
+
 namespace {
 
 using vx::ImageOrientation;
@@ -103,3 +105,5 @@ vx::ImageRef imageScaledWithAmount(const vx::Image& image, float amount, vx::Poi
 vx::ImageRef imageScaledWithAmount(const vx::Image& image, float amount) {
   return imageScaledWithAmount(image, amount, {0.5f, 0.5f});
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Image.h"
 
+namespace vx {
+
 // The part cropRect (display points of image) of image, turned upright and stretched to size
 // (points). The result has image's scale and tag Up. The rectangle is made integral in pixels
 // first; only its part inside the image is cut out, and that part fills the output. Mirrored
@@ -18,3 +20,5 @@ vx::ImageRef imageWithBoundingSize(const vx::Image& image, vx::Size box);
 // pixels, scale and tag carried over, pixels not turned. center is not used.
 vx::ImageRef imageScaledWithAmount(const vx::Image& image, float amount, vx::Point center);
 vx::ImageRef imageScaledWithAmount(const vx::Image& image, float amount);
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "Platform/UI/ImageNamed.h"
 #include "Platform/UI/ImageView.h"
 
+namespace vx {
+
 namespace {
 
 struct ShadowSide {
@@ -68,3 +70,5 @@ void removeShadows(vx::View& view) {
   for (const ShadowSide& side : kSides)
     while (vx::View* shadow = childWithTag(view, side.tag)) shadow->removeFromSuperview();
 }
+
+}  // namespace vx

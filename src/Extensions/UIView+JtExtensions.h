@@ -4,6 +4,8 @@
 
 #include "Platform/UI/View.h"
 
+namespace vx {
+
 inline constexpr int kJtShadowTopTag = 60001;
 inline constexpr int kJtShadowBottomTag = 60002;
 inline constexpr int kJtShadowLeftTag = 60003;
@@ -14,3 +16,5 @@ void addShadows(vx::View& view);
 // Moves the four shadow views to the current bounds (call after a resize).
 void updateShadows(vx::View& view);
 void removeShadows(vx::View& view);
+
+}  // namespace vx

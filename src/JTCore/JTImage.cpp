@@ -9,7 +9,7 @@
 
 #include "JTCore/JTCheck.h"
 #include "JTCore/JTCore.h"
-#include "JTCore/JTImageKernels.h"
+#include "JTCore/JTImageKernelRun.h"
 
 namespace {
 
@@ -138,32 +138,30 @@ void resampleValue8(JTImage* dst, const JTImage* src) {
     resampleValue8InPlace(dst);
     return;
   }
-  const JTImageKernels* k = JTImageKernelsActive();
-  const JTImageKernels* p = JTImageKernelsPlain();
   resample<uint8_t>(
       dst, src,
-      [k, p](uint8_t* out, const uint8_t* r, const ColumnTaps& t, int n) {
-        const int done = k->resampleRowValue8(out, r, &t.taps, 0, n);
-        if (done < n) p->resampleRowValue8(out, r, &t.taps, done, n);
+      [](uint8_t* out, const uint8_t* r, const ColumnTaps& t, int n) {
+        JTImageKernelRun(&JTImageKernels::resampleRowValue8, n,
+                         [&](auto kernel, int from) { return kernel(out, r, &t.taps, from, n); });
       },
-      [k, p](uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t fy, int n) {
-        const int done = k->blendRowsValue8(out, a, b, fy, n);
-        if (done < n) p->blendRowsValue8(out + done, a + done, b + done, fy, n - done);
+      [](uint8_t* out, const uint8_t* a, const uint8_t* b, uint32_t fy, int n) {
+        JTImageKernelRun(&JTImageKernels::blendRowsValue8, n, [&](auto kernel, int from) {
+          return kernel(out + from, a + from, b + from, fy, n - from);
+        });
       });
 }
 
 void resampleXRGB32(JTImage* dst, const JTImage* src) {
-  const JTImageKernels* k = JTImageKernelsActive();
-  const JTImageKernels* p = JTImageKernelsPlain();
   resample<uint32_t>(
       dst, src,
-      [k, p](uint32_t* out, const uint32_t* r, const ColumnTaps& t, int n) {
-        const int done = k->resampleRowXRGB32(out, r, &t.taps, 0, n);
-        if (done < n) p->resampleRowXRGB32(out, r, &t.taps, done, n);
+      [](uint32_t* out, const uint32_t* r, const ColumnTaps& t, int n) {
+        JTImageKernelRun(&JTImageKernels::resampleRowXRGB32, n,
+                         [&](auto kernel, int from) { return kernel(out, r, &t.taps, from, n); });
       },
-      [k, p](uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t fy, int n) {
-        const int done = k->blendRowsXRGB32(out, a, b, fy, n);
-        if (done < n) p->blendRowsXRGB32(out + done, a + done, b + done, fy, n - done);
+      [](uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t fy, int n) {
+        JTImageKernelRun(&JTImageKernels::blendRowsXRGB32, n, [&](auto kernel, int from) {
+          return kernel(out + from, a + from, b + from, fy, n - from);
+        });
       });
 }
 
@@ -281,13 +279,12 @@ JTImage* JTImageCreateValue32(const JTImage* img) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeARGB32 || img->type == JTImageTypeXRGB32);
   JTImage* out = JTImageCreate(img->w, img->h, JTImageTypeValue32);
-  const JTImageKernels* k = JTImageKernelsActive();
   const int w = img->w;
   for (int y = 0; y < img->h; y++) {
     const uint32_t* s = JTImageRow32(img, y);
     uint32_t* d = JTImageRow32(out, y);
-    const int done = k->luminanceRow(d, s, w);
-    if (done < w) JTImageKernelsPlain()->luminanceRow(d + done, s + done, w - done);
+    JTImageKernelRun(&JTImageKernels::luminanceRow, w,
+                     [&](auto kernel, int from) { return kernel(d + from, s + from, w - from); });
   }
   return out;
 }
@@ -366,12 +363,12 @@ void JTImageDrawValue8WithRgb(JTImage* di, int dx, int dy, const JTImage* si, ui
   JTCheck(dx >= 0 && dy >= 0 && dx + sw <= di->w && dy + sh <= di->h);
   JTCheck(sx >= 0 && sy >= 0 && sx + sw <= si->w && sy + sh <= si->h);
   JTCheck(di->type == JTImageTypeXRGB32 && si->type == JTImageTypeValue8);
-  const JTImageKernels* k = JTImageKernelsActive();
   for (int y = 0; y < sh; y++) {
     const uint8_t* s = JTImageRow8(si, sy + y) + sx;
     uint32_t* d = JTImageRow32(di, dy + y) + dx;
-    const int done = k->stampRow(d, s, rgb, sw);
-    if (done < sw) JTImageKernelsPlain()->stampRow(d + done, s + done, rgb, sw - done);
+    JTImageKernelRun(&JTImageKernels::stampRow, sw, [&](auto kernel, int from) {
+      return kernel(d + from, s + from, rgb, sw - from);
+    });
   }
 }
 

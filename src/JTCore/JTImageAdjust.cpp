@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "JTCore/JTCheck.h"
-#include "JTCore/JTImageKernels.h"
+#include "JTCore/JTImageKernelRun.h"
 
 namespace {
 
@@ -66,12 +66,12 @@ void JTImageAdjustRect(JTImage* dstImg, const JTImage* srcImg, const JTImageAdj*
   JTCheck(dstImg->type == srcImg->type);
   JTCheck(dstImg->w == srcImg->w && dstImg->h == srcImg->h);
   const JTAdjustKernelParams q = paramsOf(adj);
-  const JTImageKernels* k = JTImageKernelsActive();
   for (int row = y; row < y + h; row++) {
     const uint32_t* s = JTImageRow32(srcImg, row) + x;
     uint32_t* d = JTImageRow32(dstImg, row) + x;
-    const int done = k->adjustRow(d, s, w, &q);
-    if (done < w) JTImageKernelsPlain()->adjustRow(d + done, s + done, w - done, &q);
+    JTImageKernelRun(&JTImageKernels::adjustRow, w, [&](auto kernel, int from) {
+      return kernel(d + from, s + from, w - from, &q);
+    });
   }
 }
 

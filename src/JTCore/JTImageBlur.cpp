@@ -1,7 +1,7 @@
 #include "JTCore/JTImageBlur.h"
 
 #include "JTCore/JTCheck.h"
-#include "JTCore/JTImageKernels.h"
+#include "JTCore/JTImageKernelRun.h"
 
 namespace {
 
@@ -16,17 +16,17 @@ int smoothingWeight(float amount) {
 
 using Pass = int (*)(uint32_t* first, int stride, int alpha, int rw, int rh);
 
-// Rows then columns, each pass by the active kernels first; the plain ones finish the rows or
-// columns they left.
-void blurPasses(JTImage* img, int alpha, int rx, int ry, int rw, int rh, Pass rows, Pass plainRows,
-                Pass columns, Pass plainColumns) {
+// Rows then columns; the plain kernels finish the rows or columns the active ones left.
+void blurPasses(JTImage* img, int alpha, int rx, int ry, int rw, int rh, Pass JTImageKernels::*rows,
+                Pass JTImageKernels::*columns) {
   const int stride = img->w;
   uint32_t* first = JTImageRow32(img, ry) + rx;
-  const int rowsDone = rows(first, stride, alpha, rw, rh);
-  if (rowsDone < rh)
-    plainRows(first + static_cast<intptr_t>(rowsDone) * stride, stride, alpha, rw, rh - rowsDone);
-  const int columnsDone = columns(first, stride, alpha, rw, rh);
-  if (columnsDone < rw) plainColumns(first + columnsDone, stride, alpha, rw - columnsDone, rh);
+  JTImageKernelRun(rows, rh, [&](Pass pass, int from) {
+    return pass(first + static_cast<intptr_t>(from) * stride, stride, alpha, rw, rh - from);
+  });
+  JTImageKernelRun(columns, rw, [&](Pass pass, int from) {
+    return pass(first + from, stride, alpha, rw - from, rh);
+  });
 }
 
 }  // namespace
@@ -39,10 +39,8 @@ void JTImageBlurXRGB32(JTImage* img, float amount, int rx, int ry, int rw, int r
   JTCheckText(rx >= 0 && rx + rw <= img->w && ry >= 0 && ry + rh <= img->h,
               "rx >= 0 && rx+rw <= img->w && ry >= 0 && ry+rh <= img->h");
   if (rw <= 0 || rh <= 0) return;
-  const JTImageKernels* k = JTImageKernelsActive();
-  const JTImageKernels* p = JTImageKernelsPlain();
-  blurPasses(img, smoothingWeight(amount), rx, ry, rw, rh, k->blurRowsXRGB32, p->blurRowsXRGB32,
-             k->blurColumnsXRGB32, p->blurColumnsXRGB32);
+  blurPasses(img, smoothingWeight(amount), rx, ry, rw, rh, &JTImageKernels::blurRowsXRGB32,
+             &JTImageKernels::blurColumnsXRGB32);
 }
 
 void JTImageBlurValue32(JTImage* img, float amount, int rx, int ry, int rw, int rh) {
@@ -52,8 +50,6 @@ void JTImageBlurValue32(JTImage* img, float amount, int rx, int ry, int rw, int 
   JTCheckText(rx >= 0 && rx + rw <= img->w && ry >= 0 && ry + rh <= img->h,
               "rx >= 0 && rx+rw <= img->w && ry >= 0 && ry+rh <= img->h");
   if (rw <= 0 || rh <= 0) return;
-  const JTImageKernels* k = JTImageKernelsActive();
-  const JTImageKernels* p = JTImageKernelsPlain();
-  blurPasses(img, smoothingWeight(amount), rx, ry, rw, rh, k->blurRowsValue32, p->blurRowsValue32,
-             k->blurColumnsValue32, p->blurColumnsValue32);
+  blurPasses(img, smoothingWeight(amount), rx, ry, rw, rh, &JTImageKernels::blurRowsValue32,
+             &JTImageKernels::blurColumnsValue32);
 }

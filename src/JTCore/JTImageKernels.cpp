@@ -1,6 +1,9 @@
 #include "JTCore/JTImageKernels.h"
 
 #include <atomic>
+#include <cstring>
+
+#include "JTCore/JTCheck.h"
 
 namespace {
 
@@ -312,10 +315,17 @@ const JTImageKernels kPlain = {
     .filterRow = filterRow,
 };
 
+// A table checked when it is handed out: clang does not warn about a kernel left out of a
+// designated initialiser, and a null entry would only crash at its first use.
+const JTImageKernels* checkedTable(const JTImageKernels* k) {
+  if (k) JTCheck(JTImageKernelsTableIsFull(k));
+  return k;
+}
+
 const JTImageKernels* bestSet() {
   for (int set = JTImageKernelSetCount - 1; set > JTImageKernelSetPlain; set--)
     if (const JTImageKernels* k = JTImageKernelsOfSet(set)) return k;
-  return &kPlain;
+  return checkedTable(&kPlain);
 }
 
 std::atomic<const JTImageKernels*> gActive{nullptr};
@@ -326,20 +336,30 @@ uint32_t JTAdjustKernelColour(uint32_t rgb, const JTAdjustKernelParams* q) {
   return adjustColour(rgb, *q);
 }
 
+int JTImageKernelsTableIsFull(const JTImageKernels* k) {
+  // Every entry, the name included, is one pointer wide.
+  static_assert(sizeof(JTImageKernels) % sizeof(void*) == 0);
+  void* entries[sizeof(JTImageKernels) / sizeof(void*)];
+  std::memcpy(entries, k, sizeof entries);
+  for (void* entry : entries)
+    if (!entry) return 0;
+  return 1;
+}
+
 const JTImageKernels* JTImageKernelsPlain() { return &kPlain; }
 
 const JTImageKernels* JTImageKernelsOfSet(int set) {
   switch (set) {
     case JTImageKernelSetPlain:
-      return &kPlain;
+      return checkedTable(&kPlain);
 #if JTIMAGE_X86_KERNELS
     case JTImageKernelSetSSE2:
-      return JTImageKernelsSSE2();
+      return checkedTable(JTImageKernelsSSE2());
     case JTImageKernelSetAVX2:
       // Asked here, in code built for the baseline, before any AVX2 code runs; the first image
       // operation may come from a static initialiser, before the processor data are filled in.
       __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2") ? JTImageKernelsAVX2() : nullptr;
+      return __builtin_cpu_supports("avx2") ? checkedTable(JTImageKernelsAVX2()) : nullptr;
 #endif
     default:
       return nullptr;
@@ -356,7 +376,7 @@ const JTImageKernels* JTImageKernelsActive() {
   return k;
 }
 
-int JTImageKernelsUseSet(int set) {
+int JTImageKernelsUseSetForTesting(int set) {
   const JTImageKernels* k = JTImageKernelsOfSet(set);
   if (!k) return -1;
   const JTImageKernels* before = JTImageKernelsActive();

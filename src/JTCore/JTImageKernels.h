@@ -88,11 +88,14 @@ enum : int {
 const JTImageKernels* JTImageKernelsActive();
 // The reference table.
 const JTImageKernels* JTImageKernelsPlain();
-// A set's table, or null when this build or processor lacks it.
+// A set's table, or null when this build or processor lacks it. A table with an entry left
+// empty stops the program here, before any kernel runs.
 const JTImageKernels* JTImageKernelsOfSet(int set);
-// Makes a set the active one (for comparisons in tests and benchmarks); returns the previous
-// set, or -1 when the set is not available and nothing changed.
-int JTImageKernelsUseSet(int set);
+// 1 when every entry of the table (its name and each kernel) is set, else 0.
+int JTImageKernelsTableIsFull(const JTImageKernels* k);
+// For tests and benchmarks only: makes a set the active one, to compare it with the others.
+// Returns the previous set, or -1 when the set is not available and nothing changed.
+int JTImageKernelsUseSetForTesting(int set);
 
 // Adjusted 0x00RRGGBB of one colour's low 24 bits, the reference arithmetic.
 uint32_t JTAdjustKernelColour(uint32_t rgb, const JTAdjustKernelParams* q);

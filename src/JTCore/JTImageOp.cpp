@@ -1,7 +1,7 @@
 #include "JTCore/JTImageOp.h"
 
 #include "JTCore/JTCheck.h"
-#include "JTCore/JTImageKernels.h"
+#include "JTCore/JTImageKernelRun.h"
 
 namespace {
 
@@ -59,19 +59,17 @@ inline uint32_t absDiff(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; 
 void JTImageOpGammaCenterBulgeValue32(JTImage* img) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeValue32);
-  const JTImageKernels* k = JTImageKernelsActive();
   const int w = img->w;
   for (int y = 0; y < img->h; y++) {
     uint32_t* row = JTImageRow32(img, y);
-    const int done = k->bulgeRow(row, w);
-    if (done < w) JTImageKernelsPlain()->bulgeRow(row + done, w - done);
+    JTImageKernelRun(&JTImageKernels::bulgeRow, w,
+                     [&](auto kernel, int from) { return kernel(row + from, w - from); });
   }
 }
 
 void JTImageOpGradientsValue32(JTImage* img) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeValue32);
-  const JTImageKernels* k = JTImageKernelsActive();
   neighbourhoodOp(
       img,
       [](const Window& n) {
@@ -79,17 +77,16 @@ void JTImageOpGradientsValue32(JTImage* img) {
                 absDiff(n.dl, n.ur)) >>
                2;
       },
-      [k](uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
-        const int done = k->gradientsRow(mid, up, down, n);
-        if (done < n)
-          JTImageKernelsPlain()->gradientsRow(mid + done, up + done, down + done, n - done);
+      [](uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
+        JTImageKernelRun(&JTImageKernels::gradientsRow, n, [&](auto kernel, int from) {
+          return kernel(mid + from, up + from, down + from, n - from);
+        });
       });
 }
 
 void JTImageOpFilterBiggestNeighbours(JTImage* img, int minSmallerCount) {
   JTCheck(img);
   JTCheck(img->type == JTImageTypeValue32);
-  const JTImageKernels* k = JTImageKernelsActive();
   neighbourhoodOp(
       img,
       [minSmallerCount](const Window& n) {
@@ -98,11 +95,10 @@ void JTImageOpFilterBiggestNeighbours(JTImage* img, int minSmallerCount) {
                             (n.dl < c) + (n.d < c) + (n.dr < c);
         return smaller >= minSmallerCount ? c : 0u;
       },
-      [k, minSmallerCount](uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
-        const int done = k->filterRow(mid, up, down, n, minSmallerCount);
-        if (done < n)
-          JTImageKernelsPlain()->filterRow(mid + done, up + done, down + done, n - done,
-                                           minSmallerCount);
+      [minSmallerCount](uint32_t* mid, const uint32_t* up, const uint32_t* down, int n) {
+        JTImageKernelRun(&JTImageKernels::filterRow, n, [&](auto kernel, int from) {
+          return kernel(mid + from, up + from, down + from, n - from, minSmallerCount);
+        });
       });
 }
 

@@ -1,4 +1,4 @@
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 
 #include "JTCore/JTCore.h"
 

@@ -536,6 +536,64 @@ RowOutcome offerWordMasked(JTStamper* sr, const WordInRow& w, const JTBinImage* 
   }
 }
 
+// The word offered as candidate c of a row: the rotation's choice, unless balancing or variety
+// give the place to another one.
+int32_t chooseOfferedWord(const JTStamper* sr, uint32_t rot, int32_t c, int32_t lastStamp,
+                          bool randomOrder) {
+  const int32_t numStamps = sr->numStamps;
+  const uint32_t n = static_cast<uint32_t>(numStamps);
+  int32_t si = static_cast<int32_t>((rot + static_cast<uint32_t>(c)) % n);
+  // Balancing: a word used more than its share gives way to the least used one.
+  if (numStamps > 1 && sr->stampUseTotal < 100u * n &&
+      sr->stampUseCount[si] > sr->stampUseTotal / n) {
+    uint32_t minCount = 10000;
+    for (int32_t i = 0; i < numStamps; i++) {
+      if (sr->stampUseCount[i] < minCount) {
+        minCount = sr->stampUseCount[i];
+        si = i;
+      }
+    }
+  }
+  // Variety: the same word not twice in a row.
+  if (randomOrder && numStamps > 1 && si == lastStamp) si = (si + 1) % numStamps;
+  return si;
+}
+
+// What every row of one pass of a step shares.
+struct RowParams {
+  int32_t sizeIndex;
+  int32_t x0;  // the column's first pixel
+  int32_t shiftStride;
+  int32_t minShiftDistance;
+  bool randomOrder;  // shifts from a random start, possibly mirrored (the larger sizes)
+};
+
+// The candidates of the row at y, offered in turn until one of them leaves the row.
+RowOutcome offerRow(JTStamper* sr, const RowParams& row, uint32_t rot, int32_t& y,
+                    int32_t& lastStamp) {
+  int32_t refShift = static_cast<int32_t>(drawRandom() % 31);
+  const int32_t candidates = sr->numStamps == 1 ? 1 : 2;
+  for (int32_t c = 0; c < candidates; c++) {
+    const int32_t si = chooseOfferedWord(sr, rot, c, lastStamp, row.randomOrder);
+    const JTImage* g = sr->grayStamps[si * kSlots + row.sizeIndex];
+    if (!g) continue;
+    bool flip = false;
+    int32_t start = 0;
+    if (row.randomOrder) {
+      flip = (drawRandom() & 1) != 0;
+      start = static_cast<int32_t>(drawRandom() % 31);
+    }
+    const WordInRow offer{
+        si, row.x0, g->w, g->h, start, flip, row.shiftStride, row.minShiftDistance};
+    const JTBinImage* bin = sr->binStamps[si * kSlots + row.sizeIndex];
+    const RowOutcome outcome = !gPlainFitTest && !row.randomOrder && bin->uintsPerRow == 1
+                                   ? offerWordMasked(sr, offer, bin, y, refShift, lastStamp)
+                                   : offerWordPlain(sr, offer, y, refShift, lastStamp);
+    if (outcome != RowOutcome::kNextWord) return outcome;
+  }
+  return RowOutcome::kNextWord;
+}
+
 int32_t __compute_log_step(JTStamper* sr) {
   JTCheck(sr);
   JTCheck(sr->srcStamps[0]);
@@ -562,10 +620,7 @@ int32_t __compute_log_step(JTStamper* sr) {
 
   const int32_t sizeIndex = sr->currSizeIndex;
   const SizeParams params = sizeParams(sizeIndex);
-  const int32_t shiftStride = params.shiftStride;
-  const int32_t rowStep = params.rowStep;
   const int32_t passes = params.passes + (sr->currCol == numSrcImgCols - 1 ? 1 : 0);
-  const bool randomOrder = sizeIndex <= 16;
 
   if (sr->currCol == 0) {
     __free_curr_bin_stamps(sr);
@@ -576,53 +631,17 @@ int32_t __compute_log_step(JTStamper* sr) {
   const int32_t numStamps = sr->numStamps;
   JTCheck(numStamps > 0);
   JTCheck(sr->currBinImg->uintsPerRow == numSrcImgCols);
-  const uint32_t n = static_cast<uint32_t>(numStamps);
-  const int32_t candidates = numStamps == 1 ? 1 : 2;
-  const int32_t x0 = sr->currCol * 32;
-  uint32_t rot = drawRandom() % n;
+  uint32_t rot = drawRandom() % static_cast<uint32_t>(numStamps);
   bool logFull = false;
 
   for (int32_t p = 0; p < passes && !logFull; p++) {
-    const int32_t minShiftDistance = 4 - 4 * p;
+    // Later passes may place a word at any distance from the row's reference shift.
+    const RowParams row{sizeIndex, sr->currCol * 32, params.shiftStride, 4 - 4 * p,
+                        sizeIndex <= 16};
     int32_t lastStamp = -1;
-    int32_t y = 0;
-    while (y < srcH && !logFull) {
-      int32_t refShift = static_cast<int32_t>(drawRandom() % 31);
+    for (int32_t y = 0; y < srcH && !logFull; y += params.rowStep) {
       rot++;
-      for (int32_t c = 0; c < candidates; c++) {
-        int32_t si = static_cast<int32_t>((rot + static_cast<uint32_t>(c)) % n);
-        // Balancing: a word used more than its share gives way to the least used one.
-        if (numStamps > 1 && sr->stampUseTotal < 100u * n &&
-            sr->stampUseCount[si] > sr->stampUseTotal / n) {
-          uint32_t minCount = 10000;
-          for (int32_t i = 0; i < numStamps; i++) {
-            if (sr->stampUseCount[i] < minCount) {
-              minCount = sr->stampUseCount[i];
-              si = i;
-            }
-          }
-        }
-        // Variety: the same word not twice in a row.
-        if (randomOrder && numStamps > 1 && si == lastStamp) si = (si + 1) % numStamps;
-        const JTImage* g = sr->grayStamps[si * kSlots + sizeIndex];
-        if (!g) continue;
-        const int32_t gw = g->w;
-        const int32_t gh = g->h;
-        bool flip = false;
-        int32_t start = 0;
-        if (randomOrder) {
-          flip = (drawRandom() & 1) != 0;
-          start = static_cast<int32_t>(drawRandom() % 31);
-        }
-        WordInRow offer{si, x0, gw, gh, start, flip, shiftStride, minShiftDistance};
-        const JTBinImage* bin = sr->binStamps[si * kSlots + sizeIndex];
-        const RowOutcome outcome = !gPlainFitTest && !randomOrder && bin->uintsPerRow == 1
-                                       ? offerWordMasked(sr, offer, bin, y, refShift, lastStamp)
-                                       : offerWordPlain(sr, offer, y, refShift, lastStamp);
-        if (outcome == RowOutcome::kLogFull) logFull = true;
-        if (outcome != RowOutcome::kNextWord) break;
-      }
-      y += rowStep;
+      logFull = offerRow(sr, row, rot, y, lastStamp) == RowOutcome::kLogFull;
     }
   }
 
@@ -692,6 +711,24 @@ void __fill_bg_according_to_style(JTStamper* stamper, JTImage* resultImg) {
     JTCheck(stamper->binStamps[0]);  \
     JTCheck(stamper->numStamps > 0); \
   } while (0)
+
+// A photo on which no word fits anywhere (its edges kept free in mode 2, say) leaves the log
+// empty even after computing; the picture is then the background alone rather than a stop.
+void computeLogIfEmpty(JTStamper* stamper) {
+  if (stamper->currLogIndex == 0) JTStamperComputeLog(stamper);
+}
+
+// Draws one word in its adjusted colour, or prints the guard line when it would reach past the
+// picture (a log changed by hand, or a fault), leaving the picture as it is.
+void drawWordOrGuard(JTImage* img, int32_t x, int32_t y, const JTImage* stamp, uint32_t colour,
+                     const JTImageAdj* adj) {
+  if (x + stamp->w > img->w || y + stamp->h > img->h) {
+    std::puts(kGuardLine);
+    return;
+  }
+  JTImageDrawValue8WithRgb(img, x, y, stamp, JTImageAdjustRGB(colour, adj), 0, 0, stamp->w,
+                           stamp->h);
+}
 
 struct LogEntry {
   uint32_t colour;
@@ -864,7 +901,11 @@ void JTStamperComputeLog(JTStamper* sr) {
   }
 }
 
-void JTStamperSetPlainFitTest(int32_t plain) { gPlainFitTest = plain != 0; }
+int32_t JTStamperUsePlainFitTestForTesting(int32_t plain) {
+  const int32_t before = gPlainFitTest ? 1 : 0;
+  gPlainFitTest = plain != 0;
+  return before;
+}
 
 int32_t JTStamperComputeLogStep(JTStamper* sr) {
   JTCheck(sr);
@@ -876,11 +917,7 @@ void JTStamperRender(JTStamper* stamper, JTImage* resultImg) {
   JTCheck(resultImg);
   JTCheck(resultImg->type == JTImageTypeXRGB32);
   JTCheck(resultImg->w == stamper->srcImg->w && resultImg->h == stamper->srcImg->h);
-  if (stamper->currLogIndex == 0) {
-    // A photo on which no word fits anywhere (its edges kept free in mode 2, say) leaves the
-    // log empty; the picture is then the background alone rather than a stop.
-    JTStamperComputeLog(stamper);
-  }
+  computeLogIfEmpty(stamper);
   __fill_bg_according_to_style(stamper, resultImg);
   JTImage* const* stamps = stamper->grayStamps;
   int32_t j = 0;
@@ -891,15 +928,10 @@ void JTStamperRender(JTStamper* stamper, JTImage* resultImg) {
       if (++j >= kNumSizes) break;
       continue;
     }
-    const int32_t stampIndex = e.index;
-    JTCheck(stamps[stampIndex]);
-    const JTImage* stamp = stamps[stampIndex];
-    if (e.x + stamp->w > resultImg->w || e.y + stamp->h > resultImg->h) {
-      std::puts(kGuardLine);
-    } else {
-      const uint32_t colour = JTImageAdjustRGB(e.colour, &stamper->style.fgAdj);
-      JTImageDrawValue8WithRgb(resultImg, e.x, e.y, stamp, colour, 0, 0, stamp->w, stamp->h);
-    }
+    // The gray stamps are kept per slot, stamp * 128 + size index.
+    const int32_t slot = e.index;
+    JTCheckText(stamps[slot], "stamps[stampIndex]");
+    drawWordOrGuard(resultImg, e.x, e.y, stamps[slot], e.colour, &stamper->style.fgAdj);
     i++;
   }
 }
@@ -910,11 +942,7 @@ void JTStamperRenderFullRes(JTStamper* stamper, JTImage* fullResImg) {
   JTCheck(fullResImg->type == JTImageTypeXRGB32);
   JTCheckText(fullResImg->w == stamper->srcImg->w * 2 && fullResImg->h == stamper->srcImg->h * 2,
               "fullResImg->w == stamper->srcImg->w*2 && fullResImg->h == stamper->srcImg->h*2");
-  if (stamper->currLogIndex == 0) {
-    // A photo on which no word fits anywhere (its edges kept free in mode 2, say) leaves the
-    // log empty; the picture is then the background alone rather than a stop.
-    JTStamperComputeLog(stamper);
-  }
+  computeLogIfEmpty(stamper);
   __fill_bg_according_to_style(stamper, fullResImg);
 
   const int32_t numStamps = stamper->numStamps;
@@ -954,12 +982,7 @@ void JTStamperRenderFullRes(JTStamper* stamper, JTImage* fullResImg) {
       const JTImage* stamp = stamps[stampIndex];
       const int32_t x = static_cast<int32_t>(static_cast<float>(2 * e.x) + offX[stampIndex]);
       const int32_t y = static_cast<int32_t>(static_cast<float>(2 * e.y) + offY[stampIndex]);
-      if (x + stamp->w > fullResImg->w || y + stamp->h > fullResImg->h) {
-        std::puts(kGuardLine);
-        continue;
-      }
-      const uint32_t colour = JTImageAdjustRGB(e.colour, &stamper->style.fgAdj);
-      JTImageDrawValue8WithRgb(fullResImg, x, y, stamp, colour, 0, 0, stamp->w, stamp->h);
+      drawWordOrGuard(fullResImg, x, y, stamp, e.colour, &stamper->style.fgAdj);
     }
   }
   for (int32_t k = 0; k < numStamps; k++) {

@@ -9,8 +9,8 @@
 //   images, a 32-bit linear congruential generator seeded from `seed` at the first step), and
 //   the order of the random draws is fixed. Setting the same seed again and restarting
 //   reproduces the same log. The fit test of the small sizes runs on bit masks over all shifts
-//   at once; it takes exactly the decisions of the plain test (JTStamperSetPlainFitTest), which
-//   the tests compare.
+//   at once; it takes exactly the decisions of the plain test, which the tests compare
+//   (JTStamperUsePlainFitTestForTesting).
 //   Not exact across C libraries: the stamp sizes (powf with exponent 2.2), the full-resolution
 //   shrink (powf, cube) and the background blur amount (pow, cube) go through the C library's
 //   power functions. A library whose result differs in the last bit can change a stamp size by
@@ -44,6 +44,11 @@ inline constexpr uint32_t JTSTAMPS_MAX_LOG_ENTRIES = 50000;
 inline constexpr int32_t JTSTAMPS_SIZE_SLOTS = 128;
 // Horizontal shifts per stamp in the shifted-copy table (index stamp * 32 + shift).
 inline constexpr int32_t JTSTAMPS_NUM_SHIFTS = 32;
+// The smallest width and height of a word image once cut to its ink with a border of 2 on each
+// side (JTImageCreateAutoCropped(img, 0, 2)); a smaller one stops JTStamperSetStampImages.
+inline constexpr int32_t JTSTAMPS_MIN_CROPPED_STAMP_SIDE = 17;
+// The border kept around the ink when a word image is cut.
+inline constexpr int32_t JTSTAMPS_CROP_BORDER = 2;
 
 enum : int32_t {
   JTStamperStyleBgModeRGB = 0,   // solid colour behind the words
@@ -123,9 +128,10 @@ void JTStamperComputeLog(JTStamper* sr);
 // to do, 0 when the log is complete. For callers that want to report progress.
 int32_t JTStamperComputeLogStep(JTStamper* sr);
 
-// Selects the reference fit test (one AND per word, row and shift) instead of the collision
-// masks used for one-word binary stamps; both give the very same log. For tests and benchmarks.
-void JTStamperSetPlainFitTest(int32_t plain);
+// For tests and benchmarks only: 1 selects the reference fit test (one AND per word, row and
+// shift) instead of the collision masks used for one-word binary stamps, 0 the masks again;
+// both give the very same log. Returns the previous choice.
+int32_t JTStamperUsePlainFitTestForTesting(int32_t plain);
 
 // Draws the log into an XRGB32 image of the source's size, computing it first when empty. When
 // no word fits anywhere the picture is the background alone.

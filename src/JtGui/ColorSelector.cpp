@@ -6,6 +6,8 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Pasteboard.h"
 
+namespace vx {
+
 ColorSelector::ColorSelector() { build(); }
 
 ColorSelector::ColorSelector(vx::Rect frame) : vx::Control(frame) { build(); }
@@ -99,7 +101,9 @@ void ColorSelector::performEditCommand(vx::EditCommand command) {
       pasteboard.setColor(JtColor::colorWithColorHsb(colorHsb_));
       break;
     case vx::EditCommand::Paste:
-      if (std::optional<vx::Color> color = pasteboard.color()) setColorHsb(::colorHsb(*color));
+      if (std::optional<vx::Color> color = pasteboard.color()) setColorHsb(vx::colorHsb(*color));
       break;
   }
 }
+
+}  // namespace vx

@@ -6,12 +6,14 @@
 
 #include <memory>
 
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/EditMenu.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/LongPressGestureRecognizer.h"
+
+namespace vx {
 
 class ColorSelector : public vx::Control, public vx::EditMenuClient {
  public:
@@ -61,3 +63,5 @@ class ColorSelector : public vx::Control, public vx::EditMenuClient {
   std::shared_ptr<vx::ImageView> highlightView_;
   std::shared_ptr<vx::LongPressGestureRecognizer> longPress_;
 };
+
+}  // namespace vx

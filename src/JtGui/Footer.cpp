@@ -3,6 +3,8 @@
 #include "JtGui/JtGui.h"
 #include "Platform/UI/ImageNamed.h"
 
+namespace vx {
+
 Footer::Footer() { setUserInteractionEnabled(true); }
 
 std::shared_ptr<Footer> Footer::footer() {
@@ -22,3 +24,5 @@ std::shared_ptr<JtButton> Footer::buttonWithIconName(const std::string& name) {
   button->highlightView()->setImage(vx::imageNamed("bt_highlight"));
   return button;
 }
+
+}  // namespace vx

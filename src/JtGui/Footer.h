@@ -7,6 +7,8 @@
 #include "JtGui/JtButton.h"
 #include "Platform/UI/ImageView.h"
 
+namespace vx {
+
 class Footer : public vx::ImageView {
  public:
   Footer();
@@ -18,3 +20,5 @@ class Footer : public vx::ImageView {
   // highlight. The main screen gives it its frame.
   static std::shared_ptr<JtButton> buttonWithIconName(const std::string& name);
 };
+
+}  // namespace vx

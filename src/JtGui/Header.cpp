@@ -3,6 +3,8 @@
 #include "JtGui/JtGui.h"
 #include "Platform/UI/ImageNamed.h"
 
+namespace vx {
+
 Header::Header() { setUserInteractionEnabled(true); }
 
 std::shared_ptr<Header> Header::header() {
@@ -22,3 +24,5 @@ std::shared_ptr<JtButton> Header::buttonWithIconName(const std::string& name) {
   button->setFrame({0, 0, 80, 54});
   return button;
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "JtGui/JtButton.h"
 #include "Platform/UI/ImageView.h"
 
+namespace vx {
+
 class Header : public vx::ImageView {
  public:
   Header();
@@ -17,3 +19,5 @@ class Header : public vx::ImageView {
   // pixel above it, and the common highlight.
   static std::shared_ptr<JtButton> buttonWithIconName(const std::string& name);
 };
+
+}  // namespace vx

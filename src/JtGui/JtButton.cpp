@@ -3,6 +3,8 @@
 #include "Extensions/GeometryHelpers.h"
 #include "Platform/UI/Animation.h"
 
+namespace vx {
+
 namespace {
 
 // Backgrounds stretch only their middle pixel row and column, so fixed corners fit any size.
@@ -157,3 +159,5 @@ void JtButton::layoutSubviews() {
 
   setSelected(isSelected());
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
+namespace vx {
+
 class JtButton : public vx::Control {
  public:
   JtButton();
@@ -65,3 +67,5 @@ class JtButton : public vx::Control {
   std::shared_ptr<vx::ImageView> highlightView_;
   vx::Point iconViewOffset_, textLabelOffset_, extraSelectedViewOffset_, highlightViewOffset_;
 };
+
+}  // namespace vx

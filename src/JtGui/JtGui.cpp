@@ -9,6 +9,8 @@
 #include "Platform/UI/Painter.h"
 #include "Platform/UI/Screen.h"
 
+namespace vx {
+
 namespace {
 
 // A transparent canvas of `size` points at `scale`, large enough for fractional sizes.
@@ -93,3 +95,5 @@ std::shared_ptr<ColorSelector> JtGui::colorSelectorWithFrame(vx::Rect frame, JtC
   selector->setColorHsb(colorHsb);
   return selector;
 }
+
+}  // namespace vx

@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/UI/Label.h"
+
+namespace vx {
 
 class ColorSelector;
 
@@ -37,3 +39,5 @@ class JtGui {
   // A swatch with the overlay and highlight images of the application's look.
   static std::shared_ptr<ColorSelector> colorSelectorWithFrame(vx::Rect frame, JtColorHsb colorHsb);
 };
+
+}  // namespace vx

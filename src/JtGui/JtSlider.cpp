@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace vx {
+
 namespace {
 
 // Values this close to an end count as the end, so rounding noise cannot leave a sliver.
@@ -175,3 +177,5 @@ void JtSlider::layoutSubviews() {
         {w - lw - labelOffset_.x, std::round(h * 0.5f - lh * 0.5f) + labelOffset_.y, lw, lh});
   }
 }
+
+}  // namespace vx

@@ -16,6 +16,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
+namespace vx {
+
 class JtSlider : public vx::Control {
  public:
   JtSlider();
@@ -82,3 +84,5 @@ class JtSlider : public vx::Control {
   std::shared_ptr<vx::Label> valueLabel_;
   vx::Point iconOffset_, labelOffset_;
 };
+
+}  // namespace vx

@@ -6,6 +6,12 @@
 // handler forwards to handleOpenURL. The share screen reaches it through instance(), which
 // falls back to a process-wide default when no delegate has registered.
 //
+//   class JtAppDelegate : public ApplicationDelegate, public SocialUpload {
+//     bool handleOpenURL(Application&, const std::string& url) override {
+//       return SocialUpload::handleOpenURL(url);
+//     }
+//   };
+//
 // Everything here runs on the main thread. Outcomes reach the user in an alert: a refused or
 // failed login, a failed or refused upload, and a finished one.
 #pragma once

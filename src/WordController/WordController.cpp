@@ -71,8 +71,6 @@ void WordController::setEditing(bool editing, bool animated) {
   ViewController::setEditing(editing, animated);
   if (!table_) return;
   table_->setEditing(editing, animated);
-  // The set rows show their disclosure indicator only in editing mode.
-  table_->reloadSections({kAddSection, kSetsSection}, TableViewRowAnimation::None);
 }
 
 // Back from the editor: what was typed replaces the set that was open, or becomes a new first
@@ -81,9 +79,11 @@ void WordController::mergeEditedWords() {
   const std::optional<WordSet>& edited = editController_->words();
   if (!edited) return;
   std::vector<WordSet> sets = __wordSets();
+  // What is written holds to the editor's limits, also for a set stored longer elsewhere.
   WordSet kept;
   for (const std::string& w : *edited)
-    if (isWordOk(w)) kept.push_back(w);
+    if (isWordOk(w) && stringLength(w) <= kMaxWordLength && kept.size() < kMaxWordsInSet)
+      kept.push_back(w);
   std::optional<int> row;
   if (editingIndexPath_ && editingIndexPath_->row >= 0 && editingIndexPath_->row < int(sets.size()))
     row = editingIndexPath_->row;

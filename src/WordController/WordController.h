@@ -46,8 +46,8 @@ class WordController : public ViewController,
   const std::shared_ptr<WordEditController>& editController() const { return editController_; }
   // The screen's table (loads the view).
   TableView* tableView();
-  // The system font names a typed word must show ink in (the current preset's fonts); empty,
-  // the default, checks against every font of the catalogue.
+  // The system font names a typed word must draw usable ink in, every one of them (the current
+  // preset's fonts); empty, the default, checks against every font of the catalogue.
   void setFontNames(std::vector<std::string> systemFontNames);
 
   // A set's row text: every word followed by one space.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Classes/FontPicker/FontPickerController.h"
-#include "Classes/VerbaluxAppDelegate.h"
+#include "Classes/WordImages.h"
 #include "Platform/Foundation/Utf8.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -15,15 +15,6 @@
 
 namespace vx {
 namespace {
-
-bool imageHasInk(const JTImage* image) {
-  if (!image) return false;
-  for (int y = 0; y < image->h; ++y) {
-    const uint8_t* row = image->d + std::size_t(y) * std::size_t(image->bytesPerRow);
-    if (std::any_of(row, row + image->w, [](uint8_t v) { return v != 0; })) return true;
-  }
-  return false;
-}
 
 // The byte offset of a position counted in UTF-16 units (a position inside a character's
 // surrogate pair goes to the character's end).
@@ -49,10 +40,15 @@ std::string replacedText(const std::string& text, TextRange range, const std::st
 WordEditController::WordEditController() = default;
 
 WordEditController::~WordEditController() {
-  if (table_) {
-    table_->setDataSource(nullptr);
-    table_->setDelegate(nullptr);
-  }
+  if (!table_) return;
+  // The table's cells may outlive the editor: their fields stop calling it.
+  for (TableViewCell* cell : table_->visibleCells())
+    if (TextField* field = fieldOfCell(cell)) {
+      field->setDelegate(nullptr);
+      field->resignFirstResponder();
+    }
+  table_->setDataSource(nullptr);
+  table_->setDelegate(nullptr);
 }
 
 TableView* WordEditController::tableView() {
@@ -60,24 +56,28 @@ TableView* WordEditController::tableView() {
   return table_.get();
 }
 
-bool WordEditController::wordDrawsInk(const std::string& word) const {
-  // Return and the end of typing ask about the same word one after the other.
+std::vector<std::string> WordEditController::checkedFonts() const {
+  if (!fontNames_.empty()) return fontNames_;
+  std::vector<std::string> fonts;
+  for (int id : FontPickerController::availableFontIds())
+    fonts.push_back(FontPickerController::fontIdToSystemFontName(id));
+  return fonts;
+}
+
+// The message for a word the fonts cannot draw, or "" when they all can. Return and the end of
+// typing ask about the same word one after the other, so the last answer is kept.
+std::string WordEditController::inkProblem(const std::string& word) const {
   if (lastInkCheck_ && lastInkCheck_->first == word) return lastInkCheck_->second;
-  std::vector<std::string> fonts = fontNames_;
-  if (fonts.empty())
-    for (int id : FontPickerController::availableFontIds())
-      fonts.push_back(FontPickerController::fontIdToSystemFontName(id));
-  for (const std::string& font : fonts) {
-    JTImage* image = VerbaluxAppDelegate::createImageWithWord(word, font);
-    bool ink = imageHasInk(image);
-    JTImageRelease(image);
-    if (ink) {
-      lastInkCheck_ = {word, true};
-      return true;
-    }
-  }
-  lastInkCheck_ = {word, false};
-  return false;
+  WordInkCheck problem;
+  std::string message = vx::wordDrawsInk(word, checkedFonts(), &problem)
+                            ? std::string()
+                            : wordInkMessage(word, problem);
+  lastInkCheck_ = {word, message};
+  return message;
+}
+
+bool WordEditController::wordDrawsInk(const std::string& word) const {
+  return inkProblem(word).empty();
 }
 
 // ----- screen
@@ -234,10 +234,12 @@ void WordEditController::textFieldDidEndEditing(TextField* textField) {
   if (row != textField->tag() || !words_ || row < 0 || row >= int(words_->size())) return;
   std::string text = textField->text();
   std::string& stored = (*words_)[std::size_t(row)];
-  // A newly typed word the fonts cannot show would render as nothing: refused here.
-  if (!text.empty() && text != stored && !wordDrawsInk(text)) {
-    textField->setText(stored);
-    return showAlert(kNoInkMessage);
+  // A newly typed word the fonts cannot draw would be left out of every render: refused here.
+  if (!text.empty() && text != stored) {
+    if (std::string problem = inkProblem(text); !problem.empty()) {
+      textField->setText(stored);
+      return showAlert(problem);
+    }
   }
   stored = text;
 }
@@ -254,17 +256,20 @@ bool WordEditController::shouldChangeCharactersInRange(TextField* textField, Tex
     showAlert(WordSets::kWordTooLongMessage);
     return false;
   }
-  return next.empty() || WordSets::isWordOk(next);
+  if (next.empty()) return true;
+  // Control characters draw nothing and are refused like whitespace.
+  return WordSets::isWordOk(next) && !containsControlCharacter(next);
 }
 
 bool WordEditController::textFieldShouldReturn(TextField* textField) {
   const std::string text = textField->text();
   if (WordSets::isWordOk(text)) {
-    if (wordDrawsInk(text)) {
+    std::string problem = inkProblem(text);
+    if (problem.empty()) {
       addWord();
       return true;
     }
-    showAlert(kNoInkMessage);
+    showAlert(problem);
   }
   textField->setText("");
   return false;

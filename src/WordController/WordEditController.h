@@ -27,8 +27,6 @@ class WordEditController : public ViewController,
   static constexpr const char* kCellIdentifier = "WordEditCell";
   static constexpr float kRandomButtonWidth = 46;
   static constexpr float kRandomButtonHeight = 32;
-  static constexpr const char* kNoInkMessage =
-      "This word shows nothing in the chosen fonts.\n\nTry other letters.";
 
   WordEditController();
   ~WordEditController() override;
@@ -41,12 +39,14 @@ class WordEditController : public ViewController,
   void setEditingIndexPath(std::optional<IndexPath> path) { editingIndexPath_ = path; }
   // The editor's table (loads the view).
   TableView* tableView();
-  // The system font names a typed word must show ink in; empty: every catalogue font.
+  // The system font names a typed word must draw usable ink in, every one of them (the current
+  // preset's fonts); empty: every font of the catalogue.
   void setFontNames(std::vector<std::string> systemFontNames) {
     fontNames_ = std::move(systemFontNames);
     lastInkCheck_.reset();
   }
-  // True when `word` leaves ink in at least one of the fonts (the word images' own renderer).
+  // True when every one of those fonts draws `word` with enough ink for a stamp; otherwise
+  // the editor refuses the word with the reason (a missing character, too little ink, ...).
   bool wordDrawsInk(const std::string& word) const;
 
   // Appends an empty word and starts typing in it (refused with an alert at ten words).
@@ -88,13 +88,15 @@ class WordEditController : public ViewController,
   static TextField* fieldOfCell(TableViewCell* cell);
   void focusRow(int row);
   void endTyping();
+  std::vector<std::string> checkedFonts() const;
+  std::string inkProblem(const std::string& word) const;
   void showAlert(const std::string& message);
 
   std::optional<std::vector<std::string>> words_;
   std::optional<IndexPath> editingIndexPath_;
   std::shared_ptr<TableView> table_;
   std::vector<std::string> fontNames_;
-  mutable std::optional<std::pair<std::string, bool>> lastInkCheck_;
+  mutable std::optional<std::pair<std::string, std::string>> lastInkCheck_;  // word, problem
 };
 
 }  // namespace vx

@@ -75,7 +75,12 @@ class DesktopInputTest : public ::testing::Test {
 TEST_F(DesktopInputTest, ShortcutsOpenTheLibraryAndShareAndEscClosesTheMenu) {
   press("Ctrl+O");
   ui_->runUntilIdle();
-  EXPECT_NE(dynamic_cast<ImagePickerController*>(controller_->modalViewController()), nullptr);
+  ViewController* picker = controller_->modalViewController();
+  EXPECT_NE(dynamic_cast<ImagePickerController*>(picker), nullptr);
+  // Over a presented screen the header's shortcuts do nothing, as its covered buttons would.
+  press("Ctrl+S");
+  press("Ctrl+O");
+  EXPECT_EQ(controller_->modalViewController(), picker);
   controller_->dismissModalViewControllerAnimatedYes();
   ui_->advance(1);
   press("Ctrl+S");

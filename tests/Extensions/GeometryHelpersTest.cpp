@@ -5,6 +5,8 @@
 #include "Extensions/GeometryHelpers.h"
 #include "Platform/UI/Screen.h"
 
+using namespace vx;
+
 namespace vx {
 static std::ostream& operator<<(std::ostream& os, const Rect& r) {
   return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
@@ -15,6 +17,7 @@ static std::ostream& operator<<(std::ostream& os, const Size& s) {
 }  // namespace vx
 
 TEST(GeometryHelpers, MovePixelAlignedRoundsOriginToDevicePixels) {
+  // clang-format off
   struct Case {
     vx::Rect in;
     float scale;
@@ -26,12 +29,14 @@ TEST(GeometryHelpers, MovePixelAlignedRoundsOriginToDevicePixels) {
       {{-0.3f, -0.7f, 1, 1}, 2, {-0.5f, -0.5f, 1, 1}},
       {{-2.5f, 7.49f, 0, 0}, 1, {-3, 7, 0, 0}},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(CGRectMovePixelAligned(c.in.x, c.in.y, c.in.w, c.in.h, c.scale), c.out)
         << c.in << " at scale " << c.scale;
 }
 
 TEST(GeometryHelpers, MoveToCenterPixelAlignedCentresThenOffsetsThenAligns) {
+  // clang-format off
   struct Case {
     vx::Rect rect;
     vx::Size size;
@@ -45,6 +50,7 @@ TEST(GeometryHelpers, MoveToCenterPixelAlignedCentresThenOffsetsThenAligns) {
       {{100, 50, 80, 54}, {31, 31}, {0, -7}, 2, {124.5f, 54.5f, 31, 31}},
       {{0, 0, 80, 54}, {33, 13}, {0, 18}, 1, {24, 39, 33, 13}},  // 23.5 and 38.5 round up
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(CGRectMoveSizeToCenterPixelAligned(c.rect, c.size, c.offset, c.scale), c.out)
         << c.rect << " " << c.size << " at scale " << c.scale;
@@ -54,6 +60,7 @@ TEST(GeometryHelpers, MoveToCenterPixelAlignedCentresThenOffsetsThenAligns) {
 }
 
 TEST(GeometryHelpers, SizeFitInsideKeepsAspectRatio) {
+  // clang-format off
   struct Case {
     vx::Size size, bounds, out;
   } cases[] = {
@@ -62,11 +69,13 @@ TEST(GeometryHelpers, SizeFitInsideKeepsAspectRatio) {
       {{100, 100}, {50, 50}, {50, 50}},      // equal ratios take the width branch
       {{10, 5}, {1000, 100}, {200, 100}},    // grows as well as shrinks
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(CGSizeFitInside(c.size, c.bounds), c.out) << c.size << " in " << c.bounds;
 }
 
 TEST(GeometryHelpers, FitInsideCenteredRoundsEveryComponentToWholePoints) {
+  // clang-format off
   struct Case {
     vx::Size size;
     vx::Rect rect, out;
@@ -76,6 +85,7 @@ TEST(GeometryHelpers, FitInsideCenteredRoundsEveryComponentToWholePoints) {
       {{2592, 1936}, {16, 72, 288, 336}, {16, 132, 288, 215}},  // 215.11 down, 132.44 down
       {{1000, 999}, {0.4f, 0.4f, 10, 10}, {0, 0, 10, 10}},      // 9.99 high, 0.405 down
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(CGRectFitInsideCentered(c.size, c.rect), c.out) << c.size << " in " << c.rect;
 }
@@ -83,6 +93,7 @@ TEST(GeometryHelpers, FitInsideCenteredRoundsEveryComponentToWholePoints) {
 // The forms without a scale use the main screen's.
 TEST(GeometryHelpers, ScaleFreeFormsFollowTheMainScreen) {
   const float saved = vx::Screen::scale();
+  // clang-format off
   struct Case {
     float scale;
     vx::Rect aligned, centred;
@@ -90,6 +101,7 @@ TEST(GeometryHelpers, ScaleFreeFormsFollowTheMainScreen) {
       {2, {10.5f, 5.5f, 4, 4}, {11, 16.5f, 20, 10}},
       {1, {10, 6, 4, 4}, {11, 16, 20, 10}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     vx::Screen::setScale(c.scale);
     EXPECT_EQ(CGRectMovePixelAligned(10.3f, 5.7f, 4, 4), c.aligned);

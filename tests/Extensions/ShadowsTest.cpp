@@ -4,6 +4,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 int shadowCount(vx::View& view) {
@@ -26,6 +28,7 @@ TEST(Shadows, FrameSurroundsTheBoundsAndFollowsThem) {
   addShadows(*view);  // replaces, never doubles
   EXPECT_EQ(shadowCount(*view), 4);
 
+  // clang-format off
   struct Side {
     int tag;
     vx::Rect frame, stretch;
@@ -35,6 +38,7 @@ TEST(Shadows, FrameSurroundsTheBoundsAndFollowsThem) {
       {kJtShadowLeftTag, {-9, 0, 9, 50}, {0, 0.5f, 1, 0}},
       {kJtShadowRightTag, {100, 0, 9, 50}, {0, 0.5f, 1, 0}},
   };
+  // clang-format on
   for (const Side& s : sides) {
     vx::ImageView* v = shadow(*view, s.tag);
     ASSERT_NE(v, nullptr) << s.tag;

@@ -4,7 +4,10 @@
 
 #include "Extensions/UIColor+JtExtensions.h"
 
+using namespace vx;
+
 TEST(UIColorJtExtensions, PackedFormsOfColours) {
+  // clang-format off
   struct Case {
     vx::Color color;
     uint32_t rgb, bgr;
@@ -12,10 +15,11 @@ TEST(UIColorJtExtensions, PackedFormsOfColours) {
   } cases[] = {
       {vx::Color::rgb(1, 0, 0), 0xFF0000, 0x0000FF, "FF0000"},
       {vx::Color::rgb(0, 0, 1), 0x0000FF, 0xFF0000, "0000FF"},
-      {vx::Color::white(0.5f), 0x808080, 0x808080, "808080"},  // 0.5 + 127.5 rounds up
+      {vx::Color::white(0.5f), 0x808080, 0x808080, "808080"},                  // 0.5 + 127.5 rounds up
       {vx::Color::rgb(0.1f, 0.2f, 0.3f, 0.4f), 0x1A334D, 0x4D331A, "1A334D"},  // alpha ignored
       {vx::Color::rgb(-0.5f, 1.5f, 0), 0x00FF00, 0x00FF00, "00FF00"},          // held to 0..1
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(rgb(c.color), c.rgb) << c.hex;
     EXPECT_EQ(bgr(c.color), c.bgr) << c.hex;

@@ -5,7 +5,7 @@
 #include "JTCore/JTCore.h"
 #include "JTCore/JTImage.h"
 #include "JTCoreTestUtil.h"
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 
 using namespace jtcore_test;
 
@@ -19,6 +19,7 @@ struct Hsv {
 };
 
 TEST(JTCoreRGBToHSV, PrimaryAndGrayColours) {
+  // clang-format off
   struct {
     Rgb in;
     Hsv out;
@@ -33,6 +34,7 @@ TEST(JTCoreRGBToHSV, PrimaryAndGrayColours) {
       {{0, 0, 0}, {0, 0, 0}},
       {{0.5f, 0.25f, 0.25f}, {0, 0.5f, 0.5f}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Hsv out{-1, -1, -1};
     JTCoreRGBToHSV(c.in.r, c.in.g, c.in.b, &out.h, &out.s, &out.v);
@@ -44,6 +46,7 @@ TEST(JTCoreRGBToHSV, PrimaryAndGrayColours) {
 }
 
 TEST(JTCoreHSVToRGB, HueWrapsAndEndsAreRed) {
+  // clang-format off
   struct {
     Hsv in;
     Rgb out;
@@ -57,6 +60,7 @@ TEST(JTCoreHSVToRGB, HueWrapsAndEndsAreRed) {
       {{0.3f, 0, 0.25f}, {0.25f, 0.25f, 0.25f}},
       {{0.5f, 0.5f, 0.8f}, {0.4f, 0.8f, 0.8f}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Rgb out{-1, -1, -1};
     JTCoreHSVToRGB(c.in.h, c.in.s, c.in.v, &out.r, &out.g, &out.b);

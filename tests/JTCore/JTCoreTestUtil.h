@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "JTCore/JTImage.h"
+#include "support/EnginePtrs.h"
 
 namespace jtcore_test {
 
-struct ImageReleaser {
-  void operator()(JTImage* img) const { JTImageRelease(img); }
-};
-using ImagePtr = std::unique_ptr<JTImage, ImageReleaser>;
+using vxtest::ImagePtr;
 
 inline ImagePtr makeImage(int w, int h, uint32_t type) {
   return ImagePtr(JTImageCreate(w, h, type));

@@ -31,6 +31,7 @@ struct AdjCase {
 };
 
 TEST(JTImageAdjustRGB, KnownColours) {
+  // clang-format off
   const AdjCase cases[] = {
       {"default keeps the word", {0, 1, 1, 0, 0xFFFFFF}, 0xAB123456, 0xAB123456},
       {"saturation 0", {0, 1, 0, 0, 0xFFFFFF}, 0xFF0000, 0x4C4C4C},
@@ -42,11 +43,11 @@ TEST(JTImageAdjustRGB, KnownColours) {
       {"contrast 2", {0, 2, 1, 0, 0xFFFFFF}, 0xFF0000, 0xCB0000},
       {"shadows red", {0, 1, 1, 0xFF0000, 0xFFFFFF}, 0x000000, 0xFE0000},
       {"shadows red", {0, 1, 1, 0xFF0000, 0xFFFFFF}, 0x808080, 0xFE7F7F},
-      {"highlights blue", {0, 1, 1, 0, 0x0000FF}, 0xFFFFFF, 0x0000FE},
-      // Off the neutral record the top byte of the input is dropped.
+      {"highlights blue", {0, 1, 1, 0, 0x0000FF}, 0xFFFFFF, 0x0000FE},  // Off the neutral record the top byte of the input is dropped.
       {"contrast 2, top byte", {0, 2, 1, 0, 0xFFFFFF}, 0xAB808080, 0x808080},
       {"saturation 2.5 clamps", {0, 1, 2.5f, 0, 0xFFFFFF}, 0x3399CC, 0x00BCFF},
   };
+  // clang-format on
   for (const AdjCase& c : cases)
     EXPECT_EQ(JTImageAdjustRGB(c.in, &c.adj), c.out) << c.name << " " << std::hex << c.in;
 }

@@ -13,6 +13,7 @@ namespace {
 // Two pixels [0, 65535] in one row: the forward run lifts the right one, the backward run the
 // left one, so the values give away the weight and the rounding of every step.
 TEST(JTImageBlurValue32, StepValuesFollowTheWeightOfTheAmount) {
+  // clang-format off
   struct {
     float amount;
     uint32_t left, right;
@@ -23,6 +24,7 @@ TEST(JTImageBlurValue32, StepValuesFollowTheWeightOfTheAmount) {
       {100.0f, 642, 648},    // 324
       {1e30f, 2, 2},         // weight clamped to 1
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr img = makeImage(2, 1, JTImageTypeValue32, {0, 65535});
     JTImageBlurValue32(img.get(), c.amount, 0, 0, 2, 1);
@@ -87,7 +89,8 @@ TEST(JTImageBlurValue32, BrightPixelSpreadsSymmetricallyAndFurtherWithTheAmount)
   }
 }
 
-// The passes exactly as described, one row and one column at a time.
+// A recursive filter s += (alpha * (x - s) + 16384) >> 15, run forward then backward over each
+// row of the rectangle, then down and up each of its columns, starting from the first pixel.
 void referenceBlurValue32(std::vector<int64_t>& v, int w, int alpha, int rx, int ry, int rw,
                           int rh) {
   auto step = [alpha](int64_t s, int64_t x) { return s + ((alpha * (x - s) + 16384) >> 15); };
@@ -102,14 +105,18 @@ void referenceBlurValue32(std::vector<int64_t>& v, int w, int alpha, int rx, int
 
 TEST(JTImageBlurValue32, MatchesRowThenColumnPassesOnARectangle) {
   const int w = 41, h = 23;
+  // clang-format off
   struct {
     float amount;
     int alpha;
     int rx, ry, rw, rh;
-  } cases[] = {{1.5f, 13107, 0, 0, w, h},
-               {3.0f, 8192, 3, 2, 35, 19},
-               {100.0f, 324, 17, 5, 1, 9},
-               {1.0f, 16384, 5, 0, 17, 1}};
+  } cases[] = {
+      {1.5f, 13107, 0, 0, w, h},
+      {3.0f, 8192, 3, 2, 35, 19},
+      {100.0f, 324, 17, 5, 1, 9},
+      {1.0f, 16384, 5, 0, 17, 1},
+  };
+  // clang-format on
   Lcg rng(11);
   for (const auto& c : cases) {
     std::vector<uint32_t> values;
@@ -144,14 +151,18 @@ void referenceBlurXRGB32(std::vector<uint32_t>& v, int w, int alpha, int rx, int
 
 TEST(JTImageBlurXRGB32, MatchesRowThenColumnPassesPerChannel) {
   const int w = 45, h = 14;
+  // clang-format off
   struct {
     float amount;
     int alpha;
     int rx, ry, rw, rh;
-  } cases[] = {{1.5f, 13107, 0, 0, w, h},
-               {3.0f, 8192, 3, 2, 37, 11},
-               {100.0f, 324, 17, 5, 1, 9},
-               {1.0f, 16384, 5, 0, 33, 1}};
+  } cases[] = {
+      {1.5f, 13107, 0, 0, w, h},
+      {3.0f, 8192, 3, 2, 37, 11},
+      {100.0f, 324, 17, 5, 1, 9},
+      {1.0f, 16384, 5, 0, 33, 1},
+  };
+  // clang-format on
   Lcg rng(13);
   for (const auto& c : cases) {
     std::vector<uint32_t> values;

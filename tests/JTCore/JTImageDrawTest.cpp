@@ -8,18 +8,21 @@ using namespace jtcore_test;
 namespace {
 
 TEST(JTImageDrawValue8WithRgb, StampsFlatColourByOpacity) {
+  // clang-format off
   struct {
     uint32_t dst;
     uint8_t a;
     uint32_t rgb;
     uint32_t expected;
   } cases[] = {
-      {0xAB123456, 0, 0xFF8000, 0x00123456},    // colour kept, top byte cleared
-      {0x00000000, 255, 0xFF8000, 0x00FE7F00},  // full ink over black falls one short
-      {0x00FFFFFF, 255, 0xFF8000, 0x00FF8000},   {0xFF000000, 128, 0xFFFFFF, 0x007F7F7F},
+      {0xAB123456, 0, 0xFF8000, 0x00123456},      // colour kept, top byte cleared
+      {0x00000000, 255, 0xFF8000, 0x00FE7F00},    // full ink over black falls one short
+      {0x00FFFFFF, 255, 0xFF8000, 0x00FF8000},
+      {0xFF000000, 128, 0xFFFFFF, 0x007F7F7F},
       {0x00000000, 255, 0xFF0000FF, 0x000000FE},  // top byte of the colour ignored
       {0x00204060, 64, 0x00E0C0A0, 0x00506070},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr di = makeImage(1, 1, JTImageTypeXRGB32, {c.dst});
     ImagePtr si = makeImage(1, 1, JTImageTypeValue8, {c.a});
@@ -41,6 +44,7 @@ TEST(JTImageDrawValue8WithRgb, WritesOnlyTheTargetRectangle) {
 }
 
 TEST(JTImageAlphaBlendNonPremultARGB32, BlendsColourAndAlpha) {
+  // clang-format off
   struct {
     uint32_t dst, src, expected;
   } cases[] = {
@@ -49,12 +53,14 @@ TEST(JTImageAlphaBlendNonPremultARGB32, BlendsColourAndAlpha) {
       {0xFF0000FF, 0x33FF0000, 0xFF3300CC},
       {0x00000000, 0x33FFFFFF, 0x33333333},  // colour is not divided by the new alpha
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(JTImageAlphaBlendNonPremultARGB32(c.dst, c.src), c.expected)
         << std::hex << c.dst << " " << c.src;
 }
 
 TEST(JTImageDrawImage, ConvertsEachAllowedTypePair) {
+  // clang-format off
   struct {
     uint32_t dstType, srcType, dst, src, expected;
   } cases[] = {
@@ -69,6 +75,7 @@ TEST(JTImageDrawImage, ConvertsEachAllowedTypePair) {
       {JTImageTypeXRGB32, JTImageTypeARGB32, 0x00123456, 0xFF654321, 0xFF654321},
       {JTImageTypeXRGB32, JTImageTypeARGB32, 0x000000FF, 0x33FF0000, 0xFF3300CC},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dst type " << c.dstType << " src type " << c.srcType);
     // The whole 2 x 2 source goes to (1, 0) of a 3 x 3 destination.
@@ -87,8 +94,9 @@ TEST(JTImageDrawImage, CopiesTheSourceRectangle) {
   EXPECT_EQ(pixels(di.get()), (std::vector<uint32_t>{5, 6, 8, 9}));
 }
 
-// Per-byte bilinear interpolation exactly as the resampling rule states it, one byte at a time,
-// to check the two-lanes-per-operation version.
+// Per-byte bilinear interpolation, one byte at a time, to check the two-lanes-per-operation
+// version: scale (w - 1) / (W - 0.999), 8-bit fractions truncated, the right or lower neighbour
+// read only when its fraction is not 0, each blend a plain >> 8 without rounding.
 std::vector<uint32_t> referenceStretchXRGB32(const JTImage* src, int W, int H) {
   const int w = src->w, h = src->h;
   const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
@@ -117,9 +125,17 @@ std::vector<uint32_t> referenceStretchXRGB32(const JTImage* src, int W, int H) {
 }
 
 TEST(JTImageCopyPixelsStretchedToFit, XRGB32MatchesPerByteInterpolation) {
+  // clang-format off
   struct {
     int w, h, W, H;
-  } sizes[] = {{7, 5, 4, 3}, {11, 9, 13, 10}, {3, 1, 2, 1}, {64, 48, 57, 43}, {5, 6, 5, 3}};
+  } sizes[] = {
+      {7, 5, 4, 3},
+      {11, 9, 13, 10},
+      {3, 1, 2, 1},
+      {64, 48, 57, 43},
+      {5, 6, 5, 3},
+  };
+  // clang-format on
   Lcg rng(7);
   for (const auto& s : sizes) {
     ImagePtr src = makeImage(s.w, s.h, JTImageTypeXRGB32);
@@ -132,7 +148,8 @@ TEST(JTImageCopyPixelsStretchedToFit, XRGB32MatchesPerByteInterpolation) {
   }
 }
 
-// Value8 bilinear interpolation with its rounding terms, as the resampling rule states it.
+// Value8 bilinear interpolation: the same taps as XRGB32, but each of the four products is
+// rounded on its own (+ 127, then >> 8) before the two halves are added.
 std::vector<uint32_t> referenceStretchValue8(const JTImage* src, int W, int H) {
   const int w = src->w, h = src->h;
   const float sx = static_cast<float>(w - 1) / (static_cast<float>(W) - 0.999f);
@@ -158,9 +175,17 @@ std::vector<uint32_t> referenceStretchValue8(const JTImage* src, int W, int H) {
 }
 
 TEST(JTImageCopyPixelsStretchedToFit, Value8MatchesRoundedBilinearInterpolation) {
+  // clang-format off
   struct {
     int w, h, W, H;
-  } sizes[] = {{7, 5, 4, 3}, {11, 9, 13, 10}, {9, 9, 9, 9}, {64, 48, 23, 17}, {1, 6, 3, 4}};
+  } sizes[] = {
+      {7, 5, 4, 3},
+      {11, 9, 13, 10},
+      {9, 9, 9, 9},
+      {64, 48, 23, 17},
+      {1, 6, 3, 4},
+  };
+  // clang-format on
   Lcg rng(17);
   for (const auto& s : sizes) {
     ImagePtr src = makeImage(s.w, s.h, JTImageTypeValue8);
@@ -175,6 +200,7 @@ TEST(JTImageCopyPixelsStretchedToFit, Value8MatchesRoundedBilinearInterpolation)
 }
 
 TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
+  // clang-format off
   struct {
     uint32_t type;
     int w, h;
@@ -188,22 +214,11 @@ TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
       {JTImageTypeValue8, 1, 3, {0, 100, 200}, 2, 3, {0, 0, 100, 100, 199, 199}},
       // A 1-pixel-wide destination takes source column 0.
       {JTImageTypeValue8, 3, 2, {7, 100, 200, 9, 100, 200}, 1, 2, {7, 9}},
-      {JTImageTypeXRGB32,
-       3,
-       1,
-       {0x00000000, 0x10203040, 0xFF806040},
-       2,
-       1,
-       {0x00000000, 0xFE7F5F40}},
+      {JTImageTypeXRGB32, 3, 1, {0x00000000, 0x10203040, 0xFF806040}, 2, 1, {0x00000000, 0xFE7F5F40}},
       // Equal XRGB32 sizes copy the block, top bytes included.
-      {JTImageTypeXRGB32,
-       2,
-       2,
-       {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF},
-       2,
-       2,
-       {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF}},
+      {JTImageTypeXRGB32, 2, 2, {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF}, 2, 2, {0xAB000001, 0x12345678, 0xFFFFFFFF, 0x00ABCDEF}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr src = makeImage(c.w, c.h, c.type, c.src);
     // Row padding of a Value8 source is never read as pixels.
@@ -217,6 +232,7 @@ TEST(JTImageCopyPixelsStretchedToFit, KnownValues) {
 }
 
 TEST(JTImageCreate2x2To1x1, HalvesWithTheStatedRounding) {
+  // clang-format off
   struct {
     uint32_t type;
     int w, h;
@@ -226,20 +242,14 @@ TEST(JTImageCreate2x2To1x1, HalvesWithTheStatedRounding) {
   } cases[] = {
       {JTImageTypeValue8, 2, 2, {0, 1, 1, 1}, 1, 1, {1}},
       {JTImageTypeValue8, 2, 2, {1, 2, 2, 2}, 1, 1, {2}},
-      {JTImageTypeValue8, 2, 2, {255, 255, 255, 255}, 1, 1, {255}},
-      // A last odd column and row are dropped.
+      {JTImageTypeValue8, 2, 2, {255, 255, 255, 255}, 1, 1, {255}},  // A last odd column and row are dropped.
       {JTImageTypeValue8, 5, 3, {4, 4, 8, 8, 99, 4, 4, 8, 8, 99, 99, 99, 99, 99, 99}, 2, 1, {4, 8}},
       {JTImageTypeXRGB32, 2, 2, {0x010101, 0x010101, 0x010101, 0x010101}, 1, 1, {0x000000}},
-      {JTImageTypeXRGB32,
-       2,
-       2,
-       {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080},
-       1,
-       1,
-       {0x00808080}},
+      {JTImageTypeXRGB32, 2, 2, {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080}, 1, 1, {0x00808080}},
       {JTImageTypeXRGB32, 2, 2, {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000}, 1, 1, {0x7E7E7E}},
       {JTImageTypeXRGB32, 3, 3, {0x40, 0x80, 1, 0xC0, 0x00, 1, 1, 1, 1}, 1, 1, {0x60}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr src = makeImage(c.w, c.h, c.type, c.src);
     ImagePtr half(JTImageCreate2x2To1x1(src.get()));
@@ -263,9 +273,16 @@ TEST_F(JTImageDrawDeathTest, DrawImageChecks) {
                text("dx >= 0 && dy >= 0 && dx + sw <= di->w && dy + sh <= di->h"));
   EXPECT_DEATH(JTImageDrawImage(x.get(), 0, 0, x.get(), 0, -1, 1, 1),
                text("sx >= 0 && sy >= 0 && sx + sw <= si->w && sy + sh <= si->h"));
-  const std::pair<JTImage*, JTImage*> refused[] = {{v8.get(), x.get()},    {v8.get(), v32.get()},
-                                                   {x.get(), v8.get()},    {x.get(), v32.get()},
-                                                   {v32.get(), v32.get()}, {v32.get(), x.get()}};
+  // clang-format off
+  const std::pair<JTImage*, JTImage*> refused[] = {
+      {v8.get(), x.get()},
+      {v8.get(), v32.get()},
+      {x.get(), v8.get()},
+      {x.get(), v32.get()},
+      {v32.get(), v32.get()},
+      {v32.get(), x.get()},
+  };
+  // clang-format on
   for (const auto& [di, si] : refused)
     EXPECT_DEATH(JTImageDrawImage(di, 0, 0, si, 0, 0, 1, 1), text("0"))
         << di->type << " <- " << si->type;

@@ -19,9 +19,26 @@ struct Size {
   int w, h;
 };
 // Single rows and columns, widths on both sides of the vector widths, a few larger ones.
-constexpr Size kSizes[] = {{1, 1},  {1, 9},    {9, 1},   {2, 2},    {3, 5},  {7, 8},
-                           {8, 7},  {9, 17},   {16, 3},  {17, 33},  {31, 9}, {33, 65},
-                           {67, 3}, {130, 41}, {255, 2}, {101, 100}};
+// clang-format off
+constexpr Size kSizes[] = {
+    {1, 1},
+    {1, 9},
+    {9, 1},
+    {2, 2},
+    {3, 5},
+    {7, 8},
+    {8, 7},
+    {9, 17},
+    {16, 3},
+    {17, 33},
+    {31, 9},
+    {33, 65},
+    {67, 3},
+    {130, 41},
+    {255, 2},
+    {101, 100},
+};
+// clang-format on
 
 // Random pixels; values up to `limit` for Value32, any word or byte otherwise.
 ImagePtr randomImage(Size s, uint32_t type, Lcg& rng, uint32_t limit = 0xFFFFFFFFu) {
@@ -52,21 +69,21 @@ class KernelSetTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!JTImageKernelsOfSet(GetParam())) GTEST_SKIP() << "kernel set not available here";
-    before_ = JTImageKernelsUseSet(JTImageKernelSetPlain);
+    before_ = JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
   }
   void TearDown() override {
-    if (before_ >= 0) JTImageKernelsUseSet(before_);
+    if (before_ >= 0) JTImageKernelsUseSetForTesting(before_);
   }
 
   // Runs op on two copies of img, once with the plain table and once with the tested one.
   template <typename Op>
   void expectSame(const JTImage* img, Op op, const std::string& what) {
     ImagePtr plain = copyOf(img), fast = copyOf(img);
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     op(plain.get());
-    JTImageKernelsUseSet(GetParam());
+    JTImageKernelsUseSetForTesting(GetParam());
     op(fast.get());
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     EXPECT_TRUE(sameBytes(plain.get(), fast.get())) << what << " on " << img->w << " x " << img->h;
   }
 
@@ -115,13 +132,15 @@ TEST_P(KernelSetTest, StampingMatchesPlain) {
 }
 
 TEST_P(KernelSetTest, ColourAdjustmentMatchesPlain) {
+  // clang-format off
   const JTImageAdj records[] = {
-      {0.0f, 1.0f, 1.0f, 0x000000, 0xFFFFFF},   // default
-      {0.1f, 1.4f, 1.3f, 0x102030, 0xF0E0D0},   // typical
-      {-0.5f, 4.0f, 2.5f, 0xFFFFFF, 0x000000},  // edges of the editable ranges
+      {0.0f, 1.0f, 1.0f, 0x000000, 0xFFFFFF},    // default
+      {0.1f, 1.4f, 1.3f, 0x102030, 0xF0E0D0},    // typical
+      {-0.5f, 4.0f, 2.5f, 0xFFFFFF, 0x000000},   // edges of the editable ranges
       {0.5f, 0.5f, 0.0f, 0x7F00FF, 0x00FF7F},
       {3.0f, 40.0f, -9.0f, 0x123456, 0x654321},  // beyond 32-bit arithmetic
   };
+  // clang-format on
   Lcg rng(22);
   for (const JTImageAdj& adj : records)
     for (Size s : kSizes)
@@ -172,11 +191,11 @@ TEST_P(KernelSetTest, EdgeOperatorsMatchPlain) {
   for (Size s : kSizes) {
     const ImagePtr rgb = randomImage(s, JTImageTypeARGB32, rng);
     ImagePtr lumPlain, lumFast;
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     lumPlain.reset(JTImageCreateValue32(rgb.get()));
-    JTImageKernelsUseSet(GetParam());
+    JTImageKernelsUseSetForTesting(GetParam());
     lumFast.reset(JTImageCreateValue32(rgb.get()));
-    JTImageKernelsUseSet(JTImageKernelSetPlain);
+    JTImageKernelsUseSetForTesting(JTImageKernelSetPlain);
     EXPECT_TRUE(sameBytes(lumPlain.get(), lumFast.get())) << "luminance " << s.w << " x " << s.h;
 
     // Any 32-bit word for the bulge; the neighbourhood operators see only the low 16 bits.

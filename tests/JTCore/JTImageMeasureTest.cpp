@@ -93,14 +93,18 @@ TEST(JTImageComputeHistogramValue32, BinsByHighByteAndSkipsOutOfRange) {
 }
 
 TEST(JTImagePerceptualRgbToGrayUint, PerceivedLightness) {
+  // clang-format off
   struct {
     uint32_t rgb;
     float lightness;
-  } cases[] = {{0xFFFFFF, 1.0f},
-               {0x000000, 0.0f},
-               {0xFF0000, std::sqrt(0.3f)},
-               {0x0000FF, std::sqrt(0.11f)},
-               {0xFF00FF00, std::sqrt(0.59f)}};  // top byte ignored
+  } cases[] = {
+      {0xFFFFFF, 1.0f},
+      {0x000000, 0.0f},
+      {0xFF0000, std::sqrt(0.3f)},
+      {0x0000FF, std::sqrt(0.11f)},
+      {0xFF00FF00, std::sqrt(0.59f)},
+  };  // top byte ignored
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_NEAR(JTImagePerceptualRgbToGrayUint(c.rgb), c.lightness, 1e-6f) << std::hex << c.rgb;
   EXPECT_NEAR(JTImagePerceptualRgbToGrayUint(0xFF0000), 0.548f, 0.001f);

@@ -47,19 +47,18 @@ uint32_t referenceFilter6(auto at, int x, int y) {
 }
 
 TEST(JTImageOpGradientsValue32, KnownImages) {
+  // clang-format off
   struct {
     int w, h;
     std::vector<uint32_t> in, out;
   } cases[] = {
       // A vertical step shows on the two columns beside it.
-      {6,
-       3,
-       {0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535},
-       {0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0}},
+      {6, 3, {0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535}, {0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0, 0, 0, 49151, 49151, 0, 0}},
       {3, 2, std::vector<uint32_t>(6, 1234), std::vector<uint32_t>(6, 0)},
       // Clamped neighbours: the border sees the middle pixel once, the middle sees nothing.
       {3, 3, {0, 0, 0, 0, 4000, 0, 0, 0, 0}, {1000, 1000, 1000, 1000, 0, 1000, 1000, 1000, 1000}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr img = makeImage(c.w, c.h, JTImageTypeValue32, c.in);
     JTImageOpGradientsValue32(img.get());
@@ -68,19 +67,19 @@ TEST(JTImageOpGradientsValue32, KnownImages) {
 }
 
 TEST(JTImageOpFilterBiggestNeighbours, KeepsCrestsOnly) {
+  // clang-format off
   struct {
     int w, h, minSmaller;
     std::vector<uint32_t> in, out;
   } cases[] = {
-      {3, 3, 6, {5, 5, 5, 5, 10, 5, 5, 5, 5}, {0, 0, 0, 0, 10, 0, 0, 0, 0}},
-      // A corner counts at most 5 smaller neighbours, a non-corner edge pixel at most 7.
+      {3, 3, 6, {5, 5, 5, 5, 10, 5, 5, 5, 5}, {0, 0, 0, 0, 10, 0, 0, 0, 0}},  // A corner counts at most 5 smaller neighbours, a non-corner edge pixel at most 7.
       {3, 3, 6, {9, 1, 9, 1, 1, 1, 9, 1, 9}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {3, 3, 5, {9, 1, 9, 1, 1, 1, 9, 1, 9}, {9, 0, 9, 0, 0, 0, 9, 0, 9}},
       {3, 3, 7, {1, 9, 1, 1, 1, 1, 1, 1, 1}, {0, 9, 0, 0, 0, 0, 0, 0, 0}},
-      {3, 3, 8, {1, 9, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      // Equal neighbours are not smaller.
+      {3, 3, 8, {1, 9, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},    // Equal neighbours are not smaller.
       {3, 3, 1, std::vector<uint32_t>(9, 7), std::vector<uint32_t>(9, 0)},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ImagePtr img = makeImage(c.w, c.h, JTImageTypeValue32, c.in);
     JTImageOpFilterBiggestNeighbours(img.get(), c.minSmaller);
@@ -89,9 +88,19 @@ TEST(JTImageOpFilterBiggestNeighbours, KeepsCrestsOnly) {
 }
 
 TEST(JTImageOpNeighbourhood, MatchesTheRulesOnRandomImages) {
+  // clang-format off
   struct {
     int w, h;
-  } sizes[] = {{2, 2}, {2, 5}, {7, 2}, {9, 7}, {33, 17}, {1, 4}, {5, 1}};
+  } sizes[] = {
+      {2, 2},
+      {2, 5},
+      {7, 2},
+      {9, 7},
+      {33, 17},
+      {1, 4},
+      {5, 1},
+  };
+  // clang-format on
   Lcg rng(9);
   for (const auto& s : sizes) {
     std::vector<uint32_t> v;
@@ -124,13 +133,17 @@ TEST(JTImageOpFilterBiggestNeighbours, CornersAlwaysClearedWithSix) {
 }
 
 TEST(JTImageOpStretchValue8, StretchesToTheFullRange) {
+  // clang-format off
   struct {
     std::vector<uint32_t> in, out;
   } cases[] = {
       {{50, 100, 150}, {0, 128, 255}},  // a 3-wide row: the zero padding byte is not looked at
-      {{0, 1, 2, 3}, {0, 85, 170, 255}},  {{7, 7, 7}, {255, 255, 255}},
-      {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}, {{255, 254}, {255, 0}},
+      {{0, 1, 2, 3}, {0, 85, 170, 255}},
+      {{7, 7, 7}, {255, 255, 255}},
+      {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {{255, 254}, {255, 0}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const int w = static_cast<int>(c.in.size());
     ImagePtr img = makeImage(w, 1, JTImageTypeValue8, c.in);

@@ -14,10 +14,16 @@ struct RowCase {
 };
 
 TEST(JTImageCreate, RowLengthAndZeroedPixels) {
+  // clang-format off
   const RowCase cases[] = {
-      {JTImageTypeValue8, 5, 8},  {JTImageTypeValue8, 8, 8},  {JTImageTypeValue8, 1, 4},
-      {JTImageTypeXRGB32, 5, 20}, {JTImageTypeARGB32, 3, 12}, {JTImageTypeValue32, 7, 28},
+      {JTImageTypeValue8, 5, 8},
+      {JTImageTypeValue8, 8, 8},
+      {JTImageTypeValue8, 1, 4},
+      {JTImageTypeXRGB32, 5, 20},
+      {JTImageTypeARGB32, 3, 12},
+      {JTImageTypeValue32, 7, 28},
   };
+  // clang-format on
   for (const RowCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " w " << c.w);
     ImagePtr img = makeImage(c.w, 3, c.type);
@@ -78,11 +84,19 @@ TEST(JTImageSetAllPixels, WholeWordOrLowByteAndPaddingUntouched) {
 }
 
 TEST(JTImageCreateValue32, LuminanceIgnoresTopByte) {
+  // clang-format off
   struct {
     uint32_t rgb;
     uint32_t y;
-  } cases[] = {{0xFFFFFF, 65535}, {0x000000, 0},    {0xFF0000, 19635},
-               {0x00FF00, 38250}, {0x0000FF, 7650}, {0x102030, 77 * 16 + 150 * 32 + 30 * 48}};
+  } cases[] = {
+      {0xFFFFFF, 65535},
+      {0x000000, 0},
+      {0xFF0000, 19635},
+      {0x00FF00, 38250},
+      {0x0000FF, 7650},
+      {0x102030, 77 * 16 + 150 * 32 + 30 * 48},
+  };
+  // clang-format on
   for (uint32_t type : {JTImageTypeXRGB32, JTImageTypeARGB32}) {
     for (uint32_t top : {0x00000000u, 0xFF000000u, 0x5A000000u}) {
       std::vector<uint32_t> src, expected;

@@ -10,20 +10,16 @@
 
 namespace vxtest {
 
-std::vector<JTImage*> makeWords(int count, int unit) {
+ImageList makeWords(int count, int unit) {
   static const char* const kWords[] = {"SUN", "TREE", "SKY", "WAVE", "LIGHT", "OK", "RIVER"};
-  std::vector<JTImage*> out;
-  for (int i = 0; i < count; i++) out.push_back(drawWord(kWords[i % 7], unit, unit));
+  ImageList out;
+  for (int i = 0; i < count; i++) out.add(drawWord(kWords[i % 7], unit, unit));
   return out;
 }
 
-void releaseAll(std::vector<JTImage*>& images) {
-  for (JTImage* img : images) JTImageRelease(img);
-  images.clear();
-}
-
-JTStamper* makeStamper(const StamperInputs& in) {
-  JTStamper* sr = JTStamperAlloc();
+StamperPtr makeStamper(const StamperInputs& in) {
+  StamperPtr owner(JTStamperAlloc());
+  JTStamper* sr = owner.get();
   JTStamperSetEdgeMode(sr, in.edgeMode);
   JTStamperSetEdgeThreshold(sr, in.edgeThreshold);
   JTStamperSetGrayDiffTolerance(sr, in.tolerance);
@@ -32,8 +28,8 @@ JTStamper* makeStamper(const StamperInputs& in) {
   style.stampsPadding = in.padding;
   JTStamperSetStyle(sr, style);
   JTStamperSetSourceImage(sr, in.source);
-  JTStamperSetStampImages(sr, in.words.data(), static_cast<int32_t>(in.words.size()));
-  return sr;
+  JTStamperSetStampImages(sr, in.words.data(), in.words.size());
+  return owner;
 }
 
 uint64_t logChecksum(const JTStamper* sr) {
@@ -48,7 +44,8 @@ uint64_t logChecksum(const JTStamper* sr) {
 }
 
 std::vector<uint8_t> naiveEdgeMask(const JTImage* source, int threshold) {
-  JTImage* v = JTImageCreateValue32(source);
+  ImagePtr owner(JTImageCreateValue32(source));
+  JTImage* v = owner.get();
   JTImageOpGammaCenterBulgeValue32(v);
   JTImageBlurValue32(v, 1.5f, 0, 0, v->w, v->h);
   JTImageOpGradientsValue32(v);
@@ -57,7 +54,6 @@ std::vector<uint8_t> naiveEdgeMask(const JTImage* source, int threshold) {
   for (int y = 0; y < v->h; y++)
     for (int x = 0; x < v->w; x++)
       mask[y * v->w + x] = JTImageRow32(v, y)[x] >= static_cast<uint32_t>(threshold);
-  JTImageRelease(v);
   return mask;
 }
 
@@ -124,11 +120,8 @@ std::string placementViolations(const JTStamper* sr, const StamperInputs& in) {
         return why.str();
       }
 
-  JTImage* half = JTImageCreate2x2To1x1(src);
-  struct Releaser {
-    JTImage* img;
-    ~Releaser() { JTImageRelease(img); }
-  } releaseHalf{half};
+  const ImagePtr halfOwner(JTImageCreate2x2To1x1(src));
+  const JTImage* half = halfOwner.get();
   const int hw = half->w;
   const std::vector<uint32_t> dl = lightnessTable(half);
   auto tableSum = [&](int x1, int y1, int x2, int y2) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "JTStamper/JTStamper.h"
+#include "support/EnginePtrs.h"
+#include "support/ImageList.h"
 
 namespace vxtest {
 
@@ -38,12 +40,11 @@ struct Lcg {
 };
 
 // Word images of the tests: blocky capitals with soft edges.
-std::vector<JTImage*> makeWords(int count, int unit);
-void releaseAll(std::vector<JTImage*>& images);
+ImageList makeWords(int count, int unit);
 
 struct StamperInputs {
   JTImage* source = nullptr;  // not owned
-  std::vector<JTImage*> words;
+  ImageList words;
   uint32_t seed = 1;
   uint8_t edgeMode = 1;
   int padding = 0;
@@ -52,7 +53,7 @@ struct StamperInputs {
 };
 
 // A stamper set up in the application's order: fine-tune values, seed, style, source, stamps.
-JTStamper* makeStamper(const StamperInputs& in);
+StamperPtr makeStamper(const StamperInputs& in);
 
 // FNV-1a over the valid log entries.
 uint64_t logChecksum(const JTStamper* sr);

@@ -6,6 +6,8 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 int countValueChanged(ColorSelector& swatch, int* counter) {
@@ -57,9 +59,15 @@ TEST(ColorSelector, ColoursAreKeptInsideTheLimitsAndReported) {
   EXPECT_EQ(changes, 1);
 
   swatch.setColorHsbConstraints(JtColorHsbConstraintsMake(0, 1, 0, 1, 0.2f, 0.4f));
+  // clang-format off
   struct Case {
     float in, out;
-  } cases[] = {{0.9f, 0.4f}, {0.1f, 0.2f}, {0.3f, 0.3f}};
+  } cases[] = {
+      {0.9f, 0.4f},
+      {0.1f, 0.2f},
+      {0.3f, 0.3f},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     swatch.setColorHsb(JtColorHsbMake(0.5f, 0.5f, c.in));
     EXPECT_FLOAT_EQ(swatch.colorHsb().brightness, c.out);
@@ -69,6 +77,7 @@ TEST(ColorSelector, ColoursAreKeptInsideTheLimitsAndReported) {
 
 TEST(ColorSelector, CaptionIsLegibleOnItsColour) {
   vx::test::UIHarness ui(2);
+  // clang-format off
   struct Case {
     const char* name;
     JtColorHsb color;
@@ -79,6 +88,7 @@ TEST(ColorSelector, CaptionIsLegibleOnItsColour) {
       {"white", {0, 0, 1}, vx::Color::black()},
       {"black", {0, 0, 0}, vx::Color::white()},
   };
+  // clang-format on
   for (const Case& c : cases) {
     auto swatch = JtGui::colorSelectorWithFrame({0, 0, 69, 36}, c.color);
     swatch->layoutIfNeeded();

@@ -5,6 +5,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 // A plain image of w x h points at `scale`.
@@ -22,15 +24,20 @@ struct Counter {
 }  // namespace
 
 TEST(JtButton, PartsAreCentredOnDevicePixelsWithTheirOffsets) {
+  // clang-format off
   struct Case {
     float scale;
     vx::Point offset;
     vx::Point origin;
   } cases[] = {
-      {1, {0, 0}, {11, 16}},        {2, {0, 0}, {11, 16}},           {2, {0, 0.3f}, {11, 16.5f}},
-      {1, {0, 0.3f}, {11, 16}},     {2, {-0.8f, 0.7f}, {10, 16.5f}},  // 10.2 -> 10, 16.7 -> 16.5
-      {1, {0.5f, -0.5f}, {12, 16}},  // halves round away from zero: 11.5 -> 12, 15.5 -> 16
+      {1, {0, 0}, {11, 16}},
+      {2, {0, 0}, {11, 16}},
+      {2, {0, 0.3f}, {11, 16.5f}},
+      {1, {0, 0.3f}, {11, 16}},
+      {2, {-0.8f, 0.7f}, {10, 16.5f}},  // 10.2 -> 10, 16.7 -> 16.5
+      {1, {0.5f, -0.5f}, {12, 16}},     // halves round away from zero: 11.5 -> 12, 15.5 -> 16
   };
+  // clang-format on
   for (const Case& c : cases) {
     vx::test::UIHarness ui(c.scale);
     vx::Screen::setScale(c.scale);

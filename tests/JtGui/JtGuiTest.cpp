@@ -7,6 +7,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
@@ -27,14 +29,21 @@ TEST(JtGui, MainScreenScaleIsTheScreens) {
 
 TEST(JtGui, IconWithAlphaMaskPlacesTheShadowByItsOffset) {
   // A 20 x 20 square mask; rows are probed in device pixels a quarter point apart.
+  // clang-format off
   struct Case {
     float scale, offset;
     float height;
     float shadowTop, iconTop;  // iconTop == shadowTop: no shadow row of its own
   } cases[] = {
-      {1, 1, 21, 1, 0}, {2, 1, 21, 1, 0}, {2, -0.5f, 22, 0.5f, 1}, {1, -1, 21, 0, 1},
-      {2, 0, 20, 0, 0}, {1, 0, 20, 0, 0}, {2, 0.5f, 21, 0.5f, 0},
+      {1, 1, 21, 1, 0},
+      {2, 1, 21, 1, 0},
+      {2, -0.5f, 22, 0.5f, 1},
+      {1, -1, 21, 0, 1},
+      {2, 0, 20, 0, 0},
+      {1, 0, 20, 0, 0},
+      {2, 0.5f, 21, 0.5f, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     vx::test::UIHarness ui(c.scale);
     vx::Screen::setScale(c.scale);
@@ -94,6 +103,7 @@ TEST(JtGui, LabelsAreSizedToTheirTextWithAVerticalShadow) {
 }
 
 TEST(JtGui, HeaderAndFooterBarsAndButtons) {
+  // clang-format off
   struct Case {
     float scale;
     float headerIconHeight, footerIconHeight;  // masks are 32 x 32
@@ -101,6 +111,7 @@ TEST(JtGui, HeaderAndFooterBarsAndButtons) {
       {2, 34, 32},  // header: shadow half a point above, icon one point down; footer: none
       {1, 33, 33},  // one point above; one point below
   };
+  // clang-format on
   for (const Case& c : cases) {
     vx::test::UIHarness ui(c.scale);
     vx::Screen::setScale(c.scale);

@@ -3,6 +3,8 @@
 #include "JtGui/JtSlider.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 struct Events {
@@ -44,6 +46,7 @@ TEST(JtSlider, NewSliderShowsFiftyOfZeroToHundred) {
 
 TEST(JtSlider, ValueIsRoundedToWhatIsPrintedAndClampedToTheRange) {
   vx::test::UIHarness ui(2);
+  // clang-format off
   struct Case {
     const char* format;
     float min, max, in, stored;
@@ -58,6 +61,7 @@ TEST(JtSlider, ValueIsRoundedToWhatIsPrintedAndClampedToTheRange) {
       {"%.2f", -0.5f, 0.5f, -0.499f, -0.5f, "-0.50"},
       {"%.2f", 0, 1, 0.004f, 0, "0.00"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     auto slider = labelledSlider({0, 0, 306, 36});
     slider->setLabelFormatString(c.format);
@@ -74,9 +78,16 @@ TEST(JtSlider, BarFillsFromTheLeftEdgeToTheValue) {
   auto slider = labelledSlider({0, 0, 306, 36});
   slider->setMinValue(0);
   slider->setMaxValue(1);
+  // clang-format off
   struct Case {
     float value, right;
-  } cases[] = {{0.5f, 153}, {0, 1}, {1, 305}, {0.25f, 77}};
+  } cases[] = {
+      {0.5f, 153},
+      {0, 1},
+      {1, 305},
+      {0.25f, 77},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     slider->setValue(c.value);
     EXPECT_FLOAT_EQ(slider->bar()->frame().maxX(), c.right) << c.value;

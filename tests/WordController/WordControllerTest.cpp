@@ -133,6 +133,13 @@ TEST_F(WordScreensTest, WhatTheEditorHandsBack) {
     int expectedCount;
   };
   const WordSet hello{"hello", "world"};
+  // Twelve and thirteen UTF-16 units, the emoji counting two.
+  const std::string kEmoji12 =
+      "\xF0\x9F\x98\x80"
+      "abcdefghij";
+  const std::string kEmoji13 =
+      "\xF0\x9F\x98\x80"
+      "abcdefghijk";
   // clang-format off
   const Case cases[] = {
       {"new set, nothing typed",    false, {""},                  {hello},                 1},
@@ -140,6 +147,10 @@ TEST_F(WordScreensTest, WhatTheEditorHandsBack) {
       {"new set, empty words drop", false, {"", "big", ""},       {{"big"}, hello},        2},
       {"existing set replaced",     true,  {"hi", "", "all"},     {{"hi", "all"}},         1},
       {"existing set emptied",      true,  {"", ""},              {},                      0},
+      {"over-long words dropped",   true,  {"abcdefghijklm", "ok", kEmoji12, kEmoji13, "fine"},
+                                                                  {{"ok", kEmoji12, "fine"}}, 1},
+      {"kept to ten words",         true,  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+                                                                  {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}, 1},
   };
   // clang-format on
   for (const Case& c : cases) {

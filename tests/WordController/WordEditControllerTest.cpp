@@ -82,6 +82,8 @@ TEST_F(WordEditorTest, TypedAndPastedTextIsHeldToTheWordRules) {
       {"paragraph separator inside",    "",            "a\xE2\x80\xA9" "b", true, "",                     ""},
       {"ideographic space inside",      "",            "a\xE3\x80\x80" "b", true, "",                     ""},
       {"no-break space typed",          "ab",          "\xC2\xA0",         false, "ab",                   ""},
+      {"control character pasted",      "",            "a\x01" "b",        true,  "",                     ""},
+      {"delete character pasted",       "",            "a\x7F" "b",        true,  "",                     ""},
       {"accented letters and digits",   "",            "\xC3\xA9t\xC3\xA9" "42!", false, "\xC3\xA9t\xC3\xA9" "42!", ""},
       {"other scripts",                 "",            "\xD0\xBC\xD0\xB8\xD1\x80",   true, "\xD0\xBC\xD0\xB8\xD1\x80", ""},
   };
@@ -217,37 +219,54 @@ TEST_F(WordEditorTest, InputMethodsComposeAndCommitThroughTheRules) {
   EXPECT_EQ(field(0)->text(), "\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
-TEST_F(WordEditorTest, AWordTheFontsCannotShowIsRefused) {
+TEST_F(WordEditorTest, AWordTheFontsCannotDrawIsRefusedWithTheReason) {
   // clang-format off
-  const struct { const char* what; std::string word; bool ink; } cases[] = {
-      {"letters",           "big",                  true},
-      {"zero width space",  "\xE2\x80\x8B",         false},
-      {"word joiner",       "\xE2\x81\xA0",         false},
-      {"zero width joiner", "\xE2\x80\x8D",         false},
-      {"several of them",   "\xE2\x80\x8B\xE2\x81\xA0", false},
+  const struct { const char* what; std::string word; std::string shown; } cases[] = {
+      {"letters",           "big",                        ""},
+      {"zero width space",  "\xE2\x80\x8B",               "<U+200B>"},
+      {"word joiner",       "\xE2\x81\xA0",               "<U+2060>"},
+      {"zero width joiner", "\xE2\x80\x8D",               "<U+200D>"},
+      {"soft hyphen",       "\xC2\xAD",                   "<U+00AD>"},
+      {"braille blank",     "\xE2\xA0\x80",               "<U+2800>"},
+      {"several of them",   "\xE2\x80\x8B\xE2\x81\xA0",   "<U+200B><U+2060>"},
   };
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     defaults().removeObjectForKey(WordSets::kWordsArrayKey);
     openNewSet();
-    EXPECT_EQ(editor().wordDrawsInk(c.word), c.ink);
+    bool ink = c.shown.empty();
+    EXPECT_EQ(editor().wordDrawsInk(c.word), ink);
     paste(c.word);
     EXPECT_EQ(field(0)->text(), c.word);
     pressReturn();
-    if (c.ink) {
+    if (ink) {
       EXPECT_TRUE(alertMessages().empty());
       EXPECT_EQ(editor().words(), (std::vector<std::string>{c.word, ""}));
     } else {
-      EXPECT_EQ(alertMessages(), std::vector<std::string>{WordEditController::kNoInkMessage});
+      // The alert names the word, its invisible characters spelled out, and the reason.
+      std::vector<std::string> messages = alertMessages();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].rfind("The word \"" + c.shown + "\" cannot be drawn: ", 0), 0u)
+          << messages[0];
       EXPECT_EQ(field(0)->text(), "");
       EXPECT_EQ(editorTable().numberOfRowsInSection(0), 1);
     }
     closeAlerts();
     tapBack();
-    EXPECT_EQ(list->__wordSets().size(), c.ink ? 23u : 22u);
+    EXPECT_EQ(list->__wordSets().size(), ink ? 23u : 22u);
     TearDownScreens();
   }
+}
+
+TEST_F(WordEditorTest, AWordLeftWithoutReturnIsCheckedToo) {
+  openNewSet();
+  paste("\xE2\x80\x8B");
+  EXPECT_TRUE(typingIn(0));
+  tapAdd();  // ends typing in the first row
+  EXPECT_EQ(alertMessages().size(), 1u);
+  closeAlerts();
+  EXPECT_EQ(editor().words(), (std::vector<std::string>{"", ""}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // verbalux-render end to end: the program is run as a user runs it, in a scratch VERBALUX_HOME.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,10 +66,12 @@ class RenderTool : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(home_); }
 
-  ToolRun run(const std::vector<std::string>& args) {
+  // Standard input comes from stdinPath (nothing by default).
+  ToolRun run(const std::vector<std::string>& args, const std::string& stdinPath = "/dev/null") {
     std::string cmd = quote(kTool);
     for (const auto& a : args) cmd += " " + quote(a);
-    cmd += " >" + quote(home_ + "/stdout") + " 2>" + quote(home_ + "/stderr");
+    cmd += " <" + quote(stdinPath) + " >" + quote(home_ + "/stdout") + " 2>" +
+           quote(home_ + "/stderr");
     ToolRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -85,6 +92,17 @@ class RenderTool : public ::testing::Test {
 
   std::string home_;
 };
+
+// A photo of three horizontal bands, red over green over blue, as PNG.
+bool writeBands(const std::string& file, int w, int h) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t c = y < h / 3 ? 0xFFFF0000 : (y < 2 * h / 3 ? 0xFF00FF00 : 0xFF0000FF);
+    std::fill_n(px.begin() + static_cast<ptrdiff_t>(y) * w, w, c);
+  }
+  ImageRef img = Image::createWithPixels(w, h, PixelFormat::XRGB32, px.data(), w * 4);
+  return img && writePNGFile(*img, file);
+}
 
 // Within a pixel of the size the whole photo would give: the crop frame's bottom edge lies at
 // (H - 1) / (W - 1) units of the on-screen photo, a hair short of its full height.
@@ -134,6 +152,12 @@ TEST_F(RenderTool, DefaultPhotoAndSameSeedSameBytes) {
 
 TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
   ASSERT_TRUE(writeFileAtomically(path("garbage.jpg"), std::string_view("no picture here")));
+  ASSERT_TRUE(writeBands(path("tall.png"), 3, 3000));
+  ASSERT_TRUE(writeBands(path("wide.png"), 3000, 3));
+  // A PNG whose compressed rows are damaged in the middle: the PNG library complains itself.
+  std::string png = slurp(kPhotos + "/coffee.png");
+  png.replace(png.size() / 2, 16, std::string(16, '\0'));
+  ASSERT_TRUE(writeFileAtomically(path("damaged.png"), std::string_view(png)));
   const std::string jpeg = slurp(kPhotos + "/kite.jpg");
   ASSERT_TRUE(
       writeFileAtomically(path("cut.jpg"), std::string_view(jpeg).substr(0, jpeg.size() / 3)));
@@ -147,18 +171,46 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
       {"missing photo", {path("none.jpg")}, "none.jpg", 1},
       {"not a picture", {path("garbage.jpg")}, "garbage.jpg", 1},
       {"cut-short JPEG", {path("cut.jpg")}, "cut.jpg", 1},
-      {"unknown preset", {"--preset", "Neon Dreams", photo}, "unknown preset", 1},
-      {"slot out of range", {"--preset", "8", photo}, "unknown preset", 1},
+      {"damaged PNG", {path("damaged.png")}, "damaged.png", 1},
+      {"unknown preset", {"--preset", "Neon Dreams", photo}, "unknown preset", 2},
+      {"slot out of range", {"--preset", "8", photo}, "unknown preset", 2},
       {"invalid preset string",
        {"--preset-string", "id=VX&ver=1.0&name=x&data=%%%", photo},
        "invalid preset string",
+       2},
+      {"empty word", {"--words", "one,,three", photo}, "empty", 2},
+      {"word with whitespace", {"--words", "two words", photo}, "whitespace", 2},
+      {"word with a tab", {"--words", "a\tb", photo}, "whitespace", 2},
+      {"eleven words", {"--words", "a,b,c,d,e,f,g,h,i,j,k", photo}, "ten words", 2},
+      {"word not UTF-8", {"--words", "ok,a\xff", photo}, "not UTF-8", 2},
+      {"only a word too narrow for the budget", {"--words", "|", photo}, "none of the words", 1},
+      {"only words without ink",
+       {"--words", "\u200B,\u00AD,\u2800,\u2060", photo},
+       "none of the words",
        1},
-      {"empty word", {"--words", "one,,three", photo}, "empty", 1},
-      {"word with whitespace", {"--words", "two words", photo}, "whitespace", 1},
-      {"word with a tab", {"--words", "a\tb", photo}, "whitespace", 1},
-      {"eleven words", {"--words", "a,b,c,d,e,f,g,h,i,j,k", photo}, "ten words", 1},
-      {"word not UTF-8", {"--words", "ok,a\xff", photo}, "not UTF-8", 1},
-      {"only a word too narrow for the budget", {"--words", "|", photo}, "no word fits", 1},
+      {"only a word no font has", {"--words", "\U000F0000", photo}, "U+F0000", 1},
+      {"word with a control character",
+       {"--words",
+        "a\x01"
+        "b",
+        photo},
+       "control character",
+       2},
+      {"word of DEL", {"--words", "\x7F", photo}, "control character", 2},
+      {"tall photo 3 wide", {path("tall.png")}, "no word fits", 1},
+      {"wide photo 3 high", {path("wide.png")}, "no word fits", 1},
+      {"budget 0", {"--budget", "0", photo}, "--budget", 2},
+      {"budget too large", {"--budget", "99999999999999999999", photo}, "--budget", 2},
+      {"tolerance 0", {"--tolerance", "0", photo}, "--tolerance", 2},
+      {"seed below 0", {"--seed", "-1", photo}, "--seed", 2},
+      {"no jobs", {"-j", "0", photo}, "-j", 2},
+      {"custom slot 9", {"--custom", "9", photo}, "--custom", 2},
+      {"word set 0", {"--word-set", "0", photo}, "--word-set", 2},
+      {"no such word set", {"--word-set", "999", photo}, "no word set 999", 2},
+      {"unknown format", {"--format", "gif", photo}, "--format", 2},
+      {"preview and cropped original", {"--preview", "--cropped-original", photo}, "either", 2},
+      {"cropped original and preview", {"--cropped-original", "--preview", photo}, "either", 2},
+      {"standard input twice", {"-", "-"}, "standard input", 2},
       {"crop rectangle beside the photo", {"--crop-rect", "1.5,0,0.5,0.5", photo}, "outside", 1},
       {"crop rectangle above the photo", {"--crop-rect", "0,-1,0.5,0.5", photo}, "outside", 1},
       {"unknown option", {"--colour", "red", photo}, "unknown option", 2},
@@ -203,6 +255,14 @@ TEST_F(RenderTool, BatchGoesOnPastABadPhotoAndMatchesOneByOne) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("broken.jpg"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[4/4]"), std::string::npos) << r.err;
+    // Every photo's line names the seed, so a batch without --seed can be repeated.
+    for (const char* name : {"coffee", "astronaut", "path"}) {
+      const size_t at = r.err.find(std::string(name) + "-verbalux.jpg");
+      ASSERT_NE(at, std::string::npos) << r.err;
+      EXPECT_EQ(r.err.substr(at, r.err.find('\n', at) - at).find("seed 4242") == std::string::npos,
+                false)
+          << jobs << ": " << r.err;
+    }
     EXPECT_FALSE(fileExists(dir + "/broken-verbalux.jpg"));
     for (const char* name : {"coffee", "astronaut", "path"}) {
       EXPECT_TRUE(fileExists(dir + "/" + name + "-verbalux.jpg")) << jobs << " " << name;
@@ -395,6 +455,267 @@ TEST_F(RenderTool, ListsAndHelp) {
   r = run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Usage: verbalux-render"), std::string::npos);
+  EXPECT_NE(r.out.find("Settings file: " + paths::settingsFile() + "\n"), std::string::npos)
+      << r.out;
+
+  r = run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("verbalux-render ", 0), 0u) << r.out;
+  EXPECT_EQ(countLines(r.out), 1);
+}
+
+TEST_F(RenderTool, WordsThatCannotBeDrawnAreLeftOutByName) {
+  const std::string photo = kPhotos + "/coffee.png";
+  ToolRun r = run(quick({"--words", "\u200B,SUN,\u00AD,\U000F0000", "-o", path("out.jpg"), photo}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("left out the word \"<U+200B>\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("left out the word \"<U+00AD>\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no installed font has the character U+F0000"), std::string::npos) << r.err;
+  EXPECT_EQ(countLines(r.err), 4) << "one line per word left out, then the written file: " << r.err;
+  // The picture is the one of the drawable word alone.
+  ASSERT_EQ(run(quick({"--words", "SUN", "-o", path("sun.jpg"), photo})).status, 0);
+  EXPECT_EQ(slurp(path("out.jpg")), slurp(path("sun.jpg")));
+
+  // Stored, such words make every later render leave them out as well, never stop it.
+  ASSERT_EQ(run({"--save-settings", "--words", "\u200B,SUN", "--list-word-sets"}).status, 0);
+  r = run(quick({"-o", path("stored.jpg"), photo}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("<U+200B>"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(path("stored.jpg")), slurp(path("sun.jpg")));
+}
+
+TEST_F(RenderTool, OtherScriptsAreDrawnWithAnInstalledFont) {
+  // Chinese, Japanese and an emoji: the display fonts lack them, the installed fallbacks have
+  // them, so nothing is left out and the words differ from one another in the picture.
+  const std::string photo = kPhotos + "/coffee.png";
+  std::string first;
+  for (const char* words : {"中文", "日本語", "\U0001F600"}) {
+    ToolRun r = run(quick({"--words", words, "--force", "-o", path("out.png"), photo}));
+    ASSERT_EQ(r.status, 0) << words << ": " << r.err;
+    EXPECT_EQ(r.err.find("left out"), std::string::npos) << words << ": " << r.err;
+    const std::string bytes = slurp(path("out.png"));
+    EXPECT_NE(bytes, first) << words;
+    first = bytes;
+  }
+}
+
+TEST_F(RenderTool, SettingsOfTheWrongFormAreSkippedAndAnUnreadableFileIsLeftAlone) {
+  const std::string file = paths::settingsFile();
+  const std::string photo = kPhotos + "/coffee.png";
+  ASSERT_EQ(run(quick({"--preset", "3", "-o", path("given.jpg"), photo})).status, 0);
+  // One value of the wrong form (a bare number where {"float": ...} is stored) costs that key.
+  const std::string partly =
+      "{\"JtFinetuneMenu_Edge\": 40, \"JtPresetMenu_CurrentIndex\": {\"integer\": 3}}";
+  ASSERT_TRUE(writeFileAtomically(file, std::string_view(partly)));
+  ToolRun r = run(quick({"-o", path("partly.jpg"), photo}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(countLines(r.err), 1) << r.err;
+  EXPECT_EQ(slurp(path("partly.jpg")), slurp(path("given.jpg")));
+  EXPECT_EQ(slurp(file), partly);
+
+  // A file that does not parse: one line, the defaults, and the file as it was.
+  const std::string damaged = "{\"JtPresetMenu_CurrentIndex\": {\"integer\": 3}, \"Jt";
+  ASSERT_TRUE(writeFileAtomically(file, std::string_view(damaged)));
+  r = run(quick({"-o", path("damaged.jpg"), photo}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(countLines(r.err), 2) << r.err;
+  EXPECT_NE(r.err.find("could not be read"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+  // Saving would write over it: refused in one line, the file kept.
+  r = run({"--save-settings", "--tolerance", "40", "--list-word-sets"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(countLines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("could not store the settings"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(file), damaged);
+  for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path())) {
+    EXPECT_EQ(entry.path().string(), file) << "nothing moved aside or left beside it";
+  }
+}
+
+TEST_F(RenderTool, FailedSettingsSaveIsOneLine) {
+  // A folder where the settings file belongs: the new file cannot replace it.
+  const std::string file = paths::settingsFile();
+  fs::create_directories(file);
+  ToolRun r = run({"--save-settings", "--tolerance", "41", "--list-word-sets"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(countLines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("could not store the settings"), std::string::npos) << r.err;
+  fs::remove(file);
+}
+
+// The private settings copy and the scratch folders of the tool, under the caches folder.
+std::vector<fs::path> scratchFolders(const std::string& caches) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(caches, ec)) {
+    if (entry.path().filename().string().rfind("verbalux-render-", 0) == 0)
+      out.push_back(entry.path());
+  }
+  return out;
+}
+
+TEST_F(RenderTool, PrivateCopyIsOwnerOnlyAndGoneAfterEveryKindOfStop) {
+  const std::string caches = paths::cachesDirectory();
+  // A folder of a run that crashed earlier is cleared at the next start.
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const fs::path stale =
+      fs::path(caches) / ("verbalux-render-" + std::to_string(ended) + "-x1y2z3");
+  fs::create_directories(stale);
+  ASSERT_TRUE(writeFileAtomically((stale / "settings.json").string(), std::string_view("{}")));
+  ASSERT_TRUE(writeFileAtomically(paths::settingsFile(), std::string_view("{}")));
+
+  const std::string photo = kPhotos + "/kite.jpg";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string out = path("out-" + std::to_string(sig) + ".png");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stderr);
+      execl(kTool.c_str(), kTool.c_str(), "--seed", "1", "-o", out.c_str(), photo.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the private copy exists, the run is under way: check it, then stop the run.
+    fs::path copy;
+    for (int i = 0; i < 2000 && copy.empty(); ++i) {
+      for (const fs::path& f : scratchFolders(caches)) {
+        if (f != stale && fs::exists(f / "settings.json")) copy = f;
+      }
+      if (copy.empty()) usleep(1000);
+    }
+    ASSERT_FALSE(copy.empty()) << "no private copy appeared";
+    EXPECT_FALSE(fs::exists(stale)) << "stale folder of an ended run";
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((copy / "settings.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (const fs::path& left : scratchFolders(caches)) {
+      std::string files;
+      for (const auto& e : fs::directory_iterator(left))
+        files += " " + e.path().filename().string();
+      ADD_FAILURE() << "left behind after signal " << sig << ": " << left << ":" << files
+                    << " status " << status;
+    }
+    for (const auto& entry : fs::directory_iterator(home_)) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+  }
+  // And after a normal end.
+  ASSERT_EQ(run(quick({"-o", path("done.jpg"), photo})).status, 0);
+  EXPECT_TRUE(scratchFolders(caches).empty());
+}
+
+TEST_F(RenderTool, StandardStreamsAndOutputFormats) {
+  const std::string photo = kPhotos + "/coffee.png";
+  ASSERT_EQ(run(quick({"-o", path("file.jpg"), photo})).status, 0);
+  // "-" reads the photo from standard input; "-o -" writes the picture to standard output.
+  ToolRun r = run(quick({"-o", "-", "-"}), photo);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, slurp(path("file.jpg")));
+  EXPECT_NE(r.err.find("wrote standard output"), std::string::npos) << r.err;
+  EXPECT_FALSE(fileExists("-"));
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* magic;  // the written file's first bytes, or null when none is written
+  };
+  const std::string png = "\x89PNG", jpeg = "\xFF\xD8\xFF";
+  // clang-format off
+  const Case cases[] = {
+      {"webp refused",           {"-o", path("x.webp")},                    2, nullptr},
+      {"no extension refused",   {"-o", path("x")},                         2, nullptr},
+      {"webp named as png",      {"--format", "png", "-o", path("y.webp")}, 0, "\x89PNG"},
+      {"no extension as jpeg",   {"--format", "jpeg", "-o", path("y")},     0, "\xFF\xD8\xFF"},
+      {"upper-case extension",   {"-o", path("y.PNG")},                     0, "\x89PNG"},
+      {"jpeg extension",         {"-o", path("y.jpeg")},                    0, "\xFF\xD8\xFF"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    std::vector<std::string> args = quick(c.args);
+    args.push_back(photo);
+    r = run(args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    const std::string& out = c.args.back();
+    if (!c.magic) {
+      EXPECT_EQ(countLines(r.err), 1) << c.name << ": " << r.err;
+      EXPECT_FALSE(fileExists(out)) << c.name;
+    } else {
+      EXPECT_EQ(slurp(out).rfind(c.magic, 0), 0u) << c.name;
+    }
+  }
+}
+
+TEST_F(RenderTool, RatioCropIsCentredOnThePhoto) {
+  // A portrait photo of three bands; the centred square covers the middle of the green band,
+  // a square at the bottom edge would show blue there.
+  ASSERT_TRUE(writeBands(path("bands.png"), 300, 600));
+  struct Case {
+    const char* mode;
+    uint32_t centre;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"1:1",  0x00FF00},
+      {"16:9", 0x00FF00},
+      {"4:3",  0x00FF00},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    ToolRun r = run(quick({"--crop", c.mode, "--cropped-original", "--force", "-o",
+                           path("crop.png"), path("bands.png")}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ImageLoadResult out = loadImageFile(path("crop.png"));
+    ASSERT_TRUE(out);
+    const int w = out.image->pixelWidth(), h = out.image->pixelHeight();
+    EXPECT_EQ(out.image->displayPixel(w / 2, h / 2) & 0xFFFFFF, c.centre) << c.mode;
+    // Centred: as much red above the middle as blue below it.
+    const uint32_t top = out.image->displayPixel(w / 2, 0) & 0xFFFFFF;
+    const uint32_t bottom = out.image->displayPixel(w / 2, h - 1) & 0xFFFFFF;
+    EXPECT_EQ(top == 0xFF0000, bottom == 0x0000FF) << c.mode;
+  }
+}
+
+// The peak memory of a run, in kilobytes.
+long peakKilobytes(const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(kTool.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+TEST_F(RenderTool, LongBatchStaysNearOnePhotosPeakMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator holds freed memory back on purpose";
+#endif
+  std::vector<std::string> batch = {"--budget", "iPhone1,1", "--seed", "1", "-o", path("batch")};
+  for (int i = 0; i < 10; ++i) {
+    const std::string link = path("photo" + std::to_string(i) + ".jpg");
+    fs::create_symlink(kPhotos + "/kite.jpg", link);
+    batch.push_back(link);
+  }
+  const long one =
+      peakKilobytes({"--budget", "iPhone1,1", "--seed", "1", "-o", path("one.jpg"), batch[6]});
+  const long all = peakKilobytes(batch);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(all, 0);
+  EXPECT_LT(all, one + one / 4) << "one photo " << one << " KB, ten photos " << all << " KB";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "RenderOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -54,130 +58,202 @@ const char* cropModeName(int mode) {
   return mode >= 0 && mode < 6 ? names[mode] : "free";
 }
 
-ParseResult parseOptions(const std::vector<std::string>& args) {
-  ParseResult result;
-  Options& o = result.options;
-  std::string& error = result.error;
+std::optional<OutputFormat> formatFromExtension(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".jpg" || ext == ".jpeg") return OutputFormat::jpeg;
+  if (ext == ".png") return OutputFormat::png;
+  return std::nullopt;
+}
 
-  // Options that take a value, and what to do with it; false with `error` set refuses it.
-  using Setter = std::function<bool(const std::string&)>;
-  auto number = [&](std::optional<float>& field, const char* name, double lo, double hi) {
-    return [&field, &error, name, lo, hi](const std::string& v) {
-      auto n = parseNumber(v);
-      if (!n || *n < lo || *n > hi) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%s must be a number from %g to %g, not '%s'", name, lo, hi,
-                      v.c_str());
-        error = buf;
-        return false;
-      }
-      field = static_cast<float>(*n);
-      return true;
-    };
+namespace {
+
+using Setter = std::function<bool(const std::string&)>;
+
+// A whole number from lo to hi into field; otherwise error gets "NAME takes WHAT, not 'V'".
+template <typename T>
+Setter integerOption(std::optional<T>& field, std::string& error, const char* name, long long lo,
+                     long long hi, const char* what) {
+  return [&field, &error, name, lo, hi, what](const std::string& v) {
+    auto n = parseInteger(v);
+    if (!n || *n < lo || *n > hi) {
+      error = std::string(name) + " takes " + what + ", not '" + v + "'";
+      return false;
+    }
+    field = static_cast<T>(*n);
+    return true;
   };
-  const std::map<std::string, Setter> valued = {
-      {"-o", [&](const std::string& v) { return o.output = v, true; }},
-      {"--output", [&](const std::string& v) { return o.output = v, true; }},
-      {"--words",
-       [&](const std::string& v) {
-         o.words = splitAt(v, ',');
-         return true;
-       }},
-      {"--word-set",
-       [&](const std::string& v) {
-         auto n = parseInteger(v);
-         if (!n || *n < 1 || *n > 100000) {
-           error =
-               "--word-set takes the number of a word set (see --list-word-sets), not '" + v + "'";
-           return false;
-         }
-         o.wordSet = static_cast<int>(*n);
-         return true;
-       }},
-      {"--preset", [&](const std::string& v) { return o.preset = v, true; }},
+}
+
+Setter numberOption(std::optional<float>& field, std::string& error, const char* name, double lo,
+                    double hi) {
+  return [&field, &error, name, lo, hi](const std::string& v) {
+    auto n = parseNumber(v);
+    if (!n || *n < lo || *n > hi) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%s must be a number from %g to %g, not '%s'", name, lo, hi,
+                    v.c_str());
+      error = buf;
+      return false;
+    }
+    field = static_cast<float>(*n);
+    return true;
+  };
+}
+
+Setter cropRectOption(Options& o, std::string& error) {
+  return [&o, &error](const std::string& v) {
+    const auto parts = splitAt(v, ',');
+    double n[4];
+    bool ok = parts.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) {
+      auto x = parseNumber(parts[i]);
+      ok = x.has_value();
+      if (ok) n[i] = *x;
+    }
+    if (!ok || n[2] <= 0 || n[3] <= 0) {
+      error =
+          "--crop-rect takes x,y,width,height in units of the photo's width (width and height "
+          "above 0), not '" +
+          v + "'";
+      return false;
+    }
+    o.cropRect = Rect{float(n[0]), float(n[1]), float(n[2]), float(n[3])};
+    return true;
+  };
+}
+
+Setter budgetOption(Options& o, std::string& error) {
+  return [&o, &error](const std::string& v) {
+    const bool numeric = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c));
+    });
+    if (!numeric && !v.empty()) {
+      o.budgetDevice = v;
+      return true;
+    }
+    auto n = parseInteger(v);
+    if (!n || *n < kMinBudget || *n > kMaxBudget) {
+      error = "--budget takes a device identifier or a number of pixels from " +
+              std::to_string(kMinBudget) + " to " + std::to_string(kMaxBudget) + ", not '" + v +
+              "'";
+      return false;
+    }
+    o.budgetPixels = static_cast<int32_t>(*n);
+    return true;
+  };
+}
+
+Setter formatOption(Options& o, std::string& error) {
+  return [&o, &error](const std::string& v) {
+    if (v == "jpeg" || v == "jpg") {
+      o.format = OutputFormat::jpeg;
+    } else if (v == "png") {
+      o.format = OutputFormat::png;
+    } else {
+      error = "--format takes jpeg or png, not '" + v + "'";
+      return false;
+    }
+    return true;
+  };
+}
+
+std::map<std::string, Setter> valuedOptions(Options& o, std::string& error) {
+  auto text = [](std::optional<std::string>& field) {
+    return [&field](const std::string& v) { return field = v, true; };
+  };
+  auto output = [&o](const std::string& v) { return o.output = v, true; };
+  return {
+      {"-o", output},
+      {"--output", output},
+      {"--format", formatOption(o, error)},
+      {"--words", [&o](const std::string& v) { return o.words = splitAt(v, ','), true; }},
+      {"--word-set", integerOption(o.wordSet, error, "--word-set", 1, 100000,
+                                   "the number of a word set (see --list-word-sets)")},
+      {"--preset", text(o.preset)},
       {"--custom",
-       [&](const std::string& v) {
-         auto n = parseInteger(v);
-         if (!n || *n < 0 || *n > 7) {
-           error = "--custom takes a custom slot from 0 to 7, not '" + v + "'";
-           return false;
-         }
-         o.customSlot = static_cast<int>(*n);
-         return true;
-       }},
-      {"--preset-string", [&](const std::string& v) { return o.presetString = v, true; }},
-      {"--edge-mode", number(o.edgeMode, "--edge-mode", 0, 2)},
-      {"--edge-threshold", number(o.edgeThreshold, "--edge-threshold", 400, 2000)},
-      {"--tolerance", number(o.tolerance, "--tolerance", 1, 100)},
+       integerOption(o.customSlot, error, "--custom", 0, 7, "a custom slot from 0 to 7")},
+      {"--preset-string", text(o.presetString)},
+      {"--edge-mode", numberOption(o.edgeMode, error, "--edge-mode", 0, 2)},
+      {"--edge-threshold", numberOption(o.edgeThreshold, error, "--edge-threshold", 400, 2000)},
+      {"--tolerance", numberOption(o.tolerance, error, "--tolerance", 1, 100)},
       {"--crop",
-       [&](const std::string& v) {
+       [&o, &error](const std::string& v) {
          o.cropMode = cropModeFromName(v);
          if (!o.cropMode) error = "--crop takes free, 1:1, 4:3, 16:9, 3:4 or 9:16, not '" + v + "'";
          return o.cropMode.has_value();
        }},
-      {"--crop-rect",
-       [&](const std::string& v) {
-         const auto parts = splitAt(v, ',');
-         double n[4];
-         bool ok = parts.size() == 4;
-         for (size_t i = 0; ok && i < 4; ++i) {
-           auto x = parseNumber(parts[i]);
-           ok = x.has_value();
-           if (ok) n[i] = *x;
-         }
-         if (!ok || n[2] <= 0 || n[3] <= 0) {
-           error =
-               "--crop-rect takes x,y,width,height in units of the photo's width (width and "
-               "height above 0), not '" +
-               v + "'";
-           return false;
-         }
-         o.cropRect = Rect{float(n[0]), float(n[1]), float(n[2]), float(n[3])};
-         return true;
-       }},
-      {"--budget", [&](const std::string& v) { return o.budget = v, true; }},
-      {"--seed",
-       [&](const std::string& v) {
-         auto n = parseInteger(v);
-         if (!n || *n < 0 || *n > 0xFFFFFFFFll) {
-           error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
-           return false;
-         }
-         o.seed = static_cast<uint32_t>(*n);
-         return true;
-       }},
+      {"--crop-rect", cropRectOption(o, error)},
+      {"--budget", budgetOption(o, error)},
+      {"--seed", integerOption(o.seed, error, "--seed", 0, 0xFFFFFFFFll,
+                               "a whole number from 0 to 4294967295")},
       {"-j",
-       [&](const std::string& v) {
-         auto n = parseInteger(v);
-         if (!n || *n < 1 || *n > 1024) {
-           error = "-j takes a number of jobs from 1 to 1024, not '" + v + "'";
+       [&o, &error](const std::string& v) {
+         std::optional<int> n;
+         if (!integerOption(n, error, "-j", 1, 1024, "a number of jobs from 1 to 1024")(v))
            return false;
-         }
-         o.jobs = static_cast<int>(*n);
+         o.jobs = *n;
          return true;
        }},
   };
-  const std::map<std::string, std::function<void()>> flags = {
-      {"--force", [&] { o.force = true; }},
-      {"-f", [&] { o.force = true; }},
-      {"--preview", [&] { o.kind = OutputKind::preview; }},
-      {"--cropped-original", [&] { o.kind = OutputKind::croppedOriginal; }},
-      {"--list-presets", [&] { o.listPresets = true; }},
-      {"--list-fonts", [&] { o.listFonts = true; }},
-      {"--list-word-sets", [&] { o.listWordSets = true; }},
-      {"--save-settings", [&] { o.saveSettings = true; }},
-      {"--child", [&] { o.child = true; }},
-      {"-h", [&] { o.help = true; }},
-      {"--help", [&] { o.help = true; }},
+}
+
+std::map<std::string, std::function<void()>> flagOptions(Options& o) {
+  return {
+      {"--force", [&o] { o.force = true; }},
+      {"-f", [&o] { o.force = true; }},
+      {"--preview", [&o] { o.kind = OutputKind::preview; }},
+      {"--cropped-original", [&o] { o.croppedOriginalGiven = true; }},
+      {"--list-presets", [&o] { o.listPresets = true; }},
+      {"--list-fonts", [&o] { o.listFonts = true; }},
+      {"--list-word-sets", [&o] { o.listWordSets = true; }},
+      {"--save-settings", [&o] { o.saveSettings = true; }},
+      {"--child", [&o] { o.child = true; }},
+      {"-h", [&o] { o.help = true; }},
+      {"--help", [&o] { o.help = true; }},
+      {"--version", [&o] { o.version = true; }},
   };
-  const auto perPhoto = [](const std::string& name) {
-    return name == "-o" || name == "--output" || name == "-j" || name == "--child";
-  };
+}
+
+bool isPerPhoto(const std::string& name) {
+  return name == "-o" || name == "--output" || name == "-j" || name == "--child";
+}
+
+// Choices that each parse but do not go together; empty when they do.
+std::string conflictIn(const Options& o) {
+  const int presetChoices =
+      o.preset.has_value() + o.customSlot.has_value() + o.presetString.has_value();
+  if (presetChoices > 1) return "give only one of --preset, --custom and --preset-string";
+  if (o.words && o.wordSet) return "give either --words or --word-set, not both";
+  if (o.croppedOriginalGiven && o.kind == OutputKind::preview)
+    return "give either --preview or --cropped-original, not both";
+  size_t fromStdin = std::count(o.photos.begin(), o.photos.end(), std::string(kStandardStream));
+  if (fromStdin > 1) return "standard input (-) can be read only once";
+  if (o.output == kStandardStream && o.photos.size() > 1)
+    return "-o - writes one picture to standard output; give one photo";
+  if (o.output == kStandardStream || o.format || o.output.empty() || o.output.back() == '/')
+    return {};
+  std::error_code ec;
+  if (o.photos.size() > 1 || std::filesystem::is_directory(o.output, ec)) return {};
+  if (!formatFromExtension(o.output))
+    return "the output " + o.output +
+           " has no .jpg, .jpeg or .png extension; name the format with --format jpeg or png";
+  return {};
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  std::string& error = result.error;
+  const std::map<std::string, Setter> valued = valuedOptions(o, error);
+  const std::map<std::string, std::function<void()>> flags = flagOptions(o);
 
   bool onlyPhotos = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
-    if (onlyPhotos || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (onlyPhotos || arg.empty() || arg[0] != '-' || arg == kStandardStream) {
       o.photos.push_back(arg);
       continue;
     }
@@ -198,16 +274,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (auto f = flags.find(arg); f != flags.end() && !inlineValue) {
       f->second();
-      if (!perPhoto(arg)) o.sharedArguments.push_back(arg);
+      if (!isPerPhoto(arg)) o.sharedArguments.push_back(arg);
       continue;
     }
     auto v = valued.find(arg);
-    if (v == valued.end() && flags.count(arg)) {
-      error = "option " + arg + " takes no value (see --help)";
-      return result;
-    }
     if (v == valued.end()) {
-      error = "unknown option '" + arg + "' (see --help)";
+      error = flags.count(arg) ? "option " + arg + " takes no value (see --help)"
+                               : "unknown option '" + arg + "' (see --help)";
       return result;
     }
     if (!inlineValue) {
@@ -218,42 +291,43 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       inlineValue = args[++i];
     }
     if (!v->second(*inlineValue)) return result;
-    if (!perPhoto(arg)) {
+    if (!isPerPhoto(arg)) {
       o.sharedArguments.push_back(arg);
       o.sharedArguments.push_back(*inlineValue);
     }
   }
-  int presetChoices = o.preset.has_value() + o.customSlot.has_value() + o.presetString.has_value();
-  if (presetChoices > 1) {
-    error = "give only one of --preset, --custom and --preset-string";
-  } else if (o.words && o.wordSet) {
-    error = "give either --words or --word-set, not both";
-  }
+  if (o.croppedOriginalGiven && o.kind != OutputKind::preview) o.kind = OutputKind::croppedOriginal;
+  error = conflictIn(o);
   return result;
 }
 
-std::string usageText() {
+std::string usageText(const std::string& settingsFile) {
   return R"(Usage: verbalux-render [options] [PHOTO...]
 
-Turns photos (JPEG or PNG; EXIF orientation is honoured) into word mosaics, exactly as the
-application renders them. Without a photo the default photo is used. Settings (preset, words,
-fine-tune values, device) are read from the application's settings and changed only with
---save-settings. VERBALUX_HOME moves all settings and caches.
+Turns photos (JPEG or PNG; EXIF orientation and embedded colour profiles are honoured) into
+word mosaics, exactly as the application renders them. Without a photo the default photo is
+used; - reads the photo from standard input. Settings (preset, words, fine-tune values,
+device) are read from the application's settings and changed only with --save-settings.
 
 Output:
-  -o, --output PATH       picture to write (one photo; default verbalux.jpg), or a directory
-                          that receives NAME-verbalux.jpg for each photo (several photos;
-                          default the current directory). A name ending in .png writes PNG,
-                          anything else JPEG of quality 0.9.
+  -o, --output PATH       picture to write (one photo; default verbalux.jpg; - writes it to
+                          standard output), or a directory that receives NAME-verbalux.jpg for
+                          each photo (several photos; default the current directory). The
+                          name's extension (.jpg, .jpeg or .png) chooses the format; another
+                          extension needs --format.
+      --format F          jpeg (quality 0.9) or png, whatever the output's name
   -f, --force             replace existing files (otherwise they are left alone)
       --preview           write the preview instead of the finished picture (which has twice
                           the preview's width and height)
-      --cropped-original  write the cropped photo at the finished picture's size
+      --cropped-original  write the cropped photo at about the finished picture's size (each
+                          side rounded on its own, so it can differ from it by a pixel)
   -j N                    render N photos at a time (separate processes); progress and a line
                           per photo go to standard error
 
 Words and style:
-      --words A,B,C       the words (1 to 10, none empty, no whitespace), comma-separated
+      --words A,B,C       the words (1 to 10, none empty, no whitespace or control
+                          characters), comma-separated; a word that no installed font can draw
+                          or that draws no ink is left out with a line that names it
       --word-set N        word set N of the word set list (see --list-word-sets)
                           (default: the active word set, as in the application)
       --preset NAME|SLOT  built-in preset by name or slot 0-7 (default: the current preset)
@@ -262,7 +336,8 @@ Words and style:
       --edge-mode E       0 to 2 (default: stored value, else 1)
       --edge-threshold T  400 to 2000 (default: stored value, else 1000)
       --tolerance C       colour tolerance 1 to 100 (default: stored value, else 30)
-      --crop MODE         free, 1:1, 4:3, 16:9, 3:4 or 9:16 (default free, whole photo)
+      --crop MODE         free, 1:1, 4:3, 16:9, 3:4 or 9:16 (default free, whole photo); a
+                          ratio frame is as large as the photo allows, centred on it
       --crop-rect X,Y,W,H crop rectangle in units of the photo's width (x 0-1, y 0 to
                           height/width); its part on the photo is brought into line with the
                           crop mode as the crop frame does
@@ -270,7 +345,7 @@ Words and style:
                           a number of pixels (default: this device)
       --seed N            time value (seconds since 2001) for the word/font pairing and the
                           placement seed; the same seed and inputs give the same picture
-                          (default: now; the seed used is printed)
+                          (default: now; the seed used is printed for every photo)
       --save-settings     store the given --preset/--custom, --words/--word-set and fine-tune
                           values as the application's settings
 
@@ -278,9 +353,16 @@ Lists:
       --list-presets      slot, name and preset string of every built-in and custom preset
       --list-fonts        font id, user name, system name and font file
       --list-word-sets    the word set list and the active word set
+      --version           the program's version
+
+Settings file: )" +
+         settingsFile + R"(
+(VERBALUX_HOME moves the settings and caches below it). A settings file that cannot be read
+is left as it is and the defaults are used; --save-settings then stores nothing.
 
 Exit status: 0 when everything was written, 1 when something failed (every failure has one
-line on standard error), 2 for a usage error.
+line on standard error), 2 for a usage error (an unknown option, a bad option value, a preset,
+word set or word that cannot be used).
 )";
 }
 

@@ -8,6 +8,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageNamed.h"
 
+namespace vx {
+
 namespace {
 
 constexpr vx::Rect kFrame{0, 480, 320, 242};
@@ -194,3 +196,5 @@ void ColorPicker::updateSlidersFromCurrentColor() {
   JTImageRelease(img);
   listenToSliders(true);
 }
+
+}  // namespace vx

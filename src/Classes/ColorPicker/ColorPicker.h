@@ -10,8 +10,10 @@
 
 #include "Classes/MenuView/MenuView.h"
 #include "JtGui/ColorSelector.h"
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 #include "JtGui/JtSlider.h"
+
+namespace vx {
 
 class ColorPicker;
 
@@ -79,3 +81,5 @@ class ColorPicker : public MenuView {
   ColorPickerDelegate* delegate_ = nullptr;
   bool dragging_ = false;
 };
+
+}  // namespace vx

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "JtGui/JtColorHsb.h"
+#include "JTCore/JtColorHsb.h"
 #include "Platform/Foundation/Value.h"
 
 namespace vx {

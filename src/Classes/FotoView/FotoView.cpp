@@ -96,7 +96,8 @@ void FotoView::layoutSubviews() {
 void FotoView::layoutScrollView(float availW, float availH) {
   const Rect b = bounds();
   const Size r = resView_->bounds().size();
-  if (!(r.w > 0 && r.h > 0)) {
+  // Nothing to fit yet, or no room to fit it in (a view not yet given its size).
+  if (!(r.w > 0 && r.h > 0 && availW > 0 && availH > 0)) {
     if (!(scrollView_->frame() == b)) scrollView_->setFrame(b);
     return;
   }
@@ -230,7 +231,6 @@ void FotoView::refreshImageForCurrentZoomHighQuality(bool hq) {
     }
   }
   if (!hq) i = i + 1 < n ? i + 1 : n - 1;
-  shownCopy_ = i;
   if (resView_->image() != resImages_[i]) resView_->setImage(resImages_[i]);
 }
 
@@ -270,7 +270,6 @@ void FotoView::bringFaceToFront(bool crop) {
     insertSubviewBelow(cropView_, activityView_.get());
     orgView_->setAlpha(0);
     cropView_->setAlpha(0);
-    cropJoined_ = true;
   } else {
     insertSubviewBelow(scrollView_, activityView_.get());
     resView_->setAlpha(0);

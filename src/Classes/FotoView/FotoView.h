@@ -112,8 +112,6 @@ class FotoView : public View, public ScrollViewDelegate, public GestureRecognize
   std::shared_ptr<TapGestureRecognizer> tap_;
   bool crop_ = false;
   bool activity_ = false;
-  bool cropJoined_ = false;
-  std::size_t shownCopy_ = 0;
   // Counts previews, so copies of an earlier preview arriving late are dropped.
   std::uint64_t generation_ = 0;
   int pyramidPending_ = 0;

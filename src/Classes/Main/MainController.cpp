@@ -40,7 +40,11 @@ MainController::MainController(RenderPipeline::Sources sources) : sources_(std::
       [this](const Notification&) { applicationWillTerminate(); }, this);
 }
 
-MainController::~MainController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+MainController::~MainController() {
+  NotificationCenter::defaultCenter().removeObserversOf(this);
+  // The worker uses the pipeline and enters the main thread with this controller's steps.
+  waitForRender();
+}
 
 void MainController::loadView() {
   auto root = std::make_shared<View>(Rect{0, 0, 320, 480});

@@ -22,7 +22,7 @@ void MainController::saveOriginalImageToDisk() const { pipeline_->saveOriginalIm
 void MainController::saveState() {
   // The preset menu writes its selection when it changes; only the sliders and the photo wait.
   if (finetuneMenu_) (void)finetuneMenu_->saveStateToDisk();
-  UserDefaults::standard().synchronize();
+  (void)UserDefaults::standard().synchronize();
   saveOriginalImageToDisk();
 }
 

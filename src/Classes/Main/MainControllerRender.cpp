@@ -16,6 +16,10 @@ void MainController::renderPreviewAndShowActivity(bool showActivity, bool recrea
   if (!preset || isRendering_) return;
   // The request's preset must outlive the worker, even if the menu were to replace it.
   std::shared_ptr<PresetData> keepAlive = presetsMenu_->currentPresetData();
+  // A request while the engine is given up (a photo dropped on a minimised window) brings it
+  // back first, as returning to the foreground would.
+  if (pipeline_->ensureStamper()) applyFinetuneValues();
+  stateSaved_ = false;
   Application::shared().beginIgnoringInteractionEvents();
   isRendering_ = true;
   fotoView_->setActivity(showActivity);

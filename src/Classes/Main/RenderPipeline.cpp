@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "Classes/AppSettings.h"
 #include "Classes/JTImageIOS.h"
 #include "Classes/Presets/VerbaluxPreset.h"
+#include "Extensions/GeometryHelpers.h"
 #include "Extensions/UIImage+JtExtensions.h"
 #include "JTCore/JTCheck.h"
 #include "Platform/Foundation/Files.h"
@@ -39,6 +41,12 @@ ImageRef atScaleOne(const ImageRef& image) {
 
 }  // namespace
 
+bool RenderPipelinePhotoTooThinForCropFrame(Size photoSize) {
+  if (!(photoSize.w > 0 && photoSize.h > 0)) return false;
+  const Size fit = CGSizeFitInside(photoSize, kMainPhotoArea.size());
+  return fit.w < 2 || fit.h < 2;
+}
+
 PixelSize RenderPipelinePreviewSize(Rect cropRect, int32_t pixelBudget) {
   const float a = cropRect.w / cropRect.h;
   const float g = std::sqrt(static_cast<float>(pixelBudget) / a);
@@ -69,6 +77,7 @@ uint32_t RenderPipelineSeedForTime(uint32_t t) {
 
 RenderPipeline::RenderPipeline(Sources sources) : sources_(std::move(sources)) {
   fillDefaultSources(&sources_);
+  if (!sources_.checkWordCharacters) sources_.checkWordCharacters = vx::checkWordCharacters;
   stamper_ = JTStamperAlloc();
 }
 
@@ -121,6 +130,7 @@ void RenderPipeline::runWorker(const Request& request) {
   bool rendered = false;
   if (!originalImage_) {
     std::fprintf(stderr, "ERROR: Both images are nil\n");
+    outcome_ = Outcome::noPhoto;
   } else {
     // A stamper without a source or without stamps cannot render: give it what it lacks even
     // when the request did not ask for it.
@@ -138,7 +148,7 @@ void RenderPipeline::runWorker(const Request& request) {
 Rect RenderPipeline::cropRectFor(const Image& photo) const {
   const Size size = photo.size();
   const Rect whole{0, 0, size.w, size.h};
-  if (!sources_.cropRectForImageWidth) return whole;
+  if (!sources_.cropRectForImageWidth || RenderPipelinePhotoTooThinForCropFrame(size)) return whole;
   Rect r = sources_.cropRectForImageWidth(size.w);
   if (r.x >= 0 && r.y >= 0 && r.x + r.w <= size.w && r.y + r.h <= size.h) return r;
   if (!(r.w > 0 && r.h > 0)) return whole;
@@ -200,16 +210,18 @@ void RenderPipeline::recreateWords(const Request& request) {
   pairedFonts.resize(n);
 
   auto start = std::chrono::steady_clock::now();
+  leftOutWords_.clear();
   std::vector<JTImage*> images;
   images.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    JTImage* img =
-        sources_.createWordImage(pairedWords[i], sources_.systemFontName(pairedFonts[i]));
-    if (img) images.push_back(img);
+    const std::string fontName = sources_.systemFontName(pairedFonts[i]);
+    if (JTImage* img = createUsableWordImage(pairedWords[i], fontName)) images.push_back(img);
   }
   timings_.wordImages = secondsSince(start);
 
   start = std::chrono::steady_clock::now();
+  // Without a word to hand over the engine keeps its old stamps; they must not be drawn.
+  noDrawableWord_ = images.empty();
   if (!images.empty()) {
     JTStamperSetStampImages(stamper_, images.data(), static_cast<int32_t>(images.size()));
   }
@@ -222,6 +234,21 @@ void RenderPipeline::recreateWords(const Request& request) {
   stampFonts_ = std::move(pairedFonts);
 }
 
+// The stamp image of a word, or null when the engine could not take it (it stops the program on
+// a stamp without enough ink) or the word would show as empty boxes; such words are recorded.
+JTImage* RenderPipeline::createUsableWordImage(const std::string& word,
+                                               const std::string& fontName) {
+  if (WordInkCheck chars = sources_.checkWordCharacters(word, fontName); !chars) {
+    leftOutWords_.push_back({word, fontName, chars});
+    return nullptr;
+  }
+  JTImage* img = sources_.createWordImage(word, fontName);
+  if (isUsableStampImage(img)) return img;
+  JTImageRelease(img);
+  leftOutWords_.push_back({word, fontName, {WordInkProblem::noInk, 0}});
+  return nullptr;
+}
+
 void RenderPipeline::applyStyle(const Request& request) {
   if (sources_.currentStyle) {
     JTStamperSetStyle(stamper_, sources_.currentStyle());
@@ -231,8 +258,12 @@ void RenderPipeline::applyStyle(const Request& request) {
 }
 
 bool RenderPipeline::render(const Request& request) {
-  // No word could be drawn (no fonts at all): nothing to place.
-  if (stamper_->numStamps == 0) return false;
+  // No word could be drawn (no fonts at all, or every word left out): nothing to place.
+  if (stamper_->numStamps == 0 || noDrawableWord_) {
+    outcome_ = Outcome::noDrawableWord;
+    return false;
+  }
+  outcome_ = Outcome::noWordFits;
   auto start = std::chrono::steady_clock::now();
   if (stamper_->currSizeIndex < JTSTAMPS_NUM_STAMP_SIZES) {
     int32_t done = 0;
@@ -249,6 +280,7 @@ bool RenderPipeline::render(const Request& request) {
   start = std::chrono::steady_clock::now();
   JTStamperRender(stamper_, previewImage_);
   timings_.preview = secondsSince(start);
+  outcome_ = Outcome::rendered;
   return true;
 }
 
@@ -291,7 +323,7 @@ void RenderPipeline::randomizeWords(const std::vector<std::string>& words,
 }
 
 ImageRef RenderPipeline::resultImage() {
-  if (!stamper_ || !stamper_->srcImg || stamper_->numStamps == 0) return nullptr;
+  if (!stamper_ || !stamper_->srcImg || stamper_->numStamps == 0 || noDrawableWord_) return nullptr;
   // The renderer stops on an empty log; a source too small for any word has nothing to show.
   if (stamper_->currSizeIndex < JTSTAMPS_NUM_STAMP_SIZES) JTStamperComputeLog(stamper_);
   if (stamper_->currLogIndex == 0) return nullptr;
@@ -322,14 +354,31 @@ ImageRef RenderPipeline::loadOriginalImageFromDisk() const {
   return loadImageFile(path).image;
 }
 
-void RenderPipeline::saveOriginalImageToDisk() const {
+bool RenderPipeline::saveOriginalImageToDisk() const {
   const std::string path = sources_.originalImagePath();
-  if (path.empty()) return;
-  if (originalImage_) {
-    writeJPEGFile(*originalImage_, 0.9f, path);
-  } else {
-    removeFile(path);
+  if (path.empty()) return true;
+  if (!originalImage_) return removeFile(path);
+  std::string error;
+  if (writeJPEGFile(*originalImage_, 0.9f, path, &error)) return true;
+  // The old file holds an earlier photo: showing it at the next start would be wrong.
+  const bool removed = removeFile(path);
+  std::fprintf(stderr, "Verbalux: the photo could not be kept for the next start (%s)%s.\n",
+               error.c_str(), removed ? "" : "; an earlier photo may be shown instead");
+  return false;
+}
+
+std::string RenderPipeline::outcomeMessage(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::rendered:
+      break;
+    case Outcome::noPhoto:
+      return "there is no photo to render";
+    case Outcome::noDrawableWord:
+      return "none of the words can be drawn";
+    case Outcome::noWordFits:
+      return "no word fits into this photo at this size";
   }
+  return {};
 }
 
 }  // namespace vx

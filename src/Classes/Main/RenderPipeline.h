@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/WordImages.h"
 #include "JTCore/JTImage.h"
 #include "JTStamper/JTStamper.h"
 #include "Platform/Foundation/Geometry.h"
@@ -25,6 +26,11 @@
 namespace vx {
 
 class VerbaluxPreset;
+
+// True when a photo is too thin for the crop frame on the main screen: fitted into the photo
+// area it is under two points across, where the frame's unit (its width less a point) no longer
+// measures the photo. Such a photo is cut whole, for tall and wide photos alike.
+bool RenderPipelinePhotoTooThinForCropFrame(Size photoSize);
 
 // Preview size from the crop rectangle (photo pixels) and the pixel budget N: a = cw / ch,
 // g = sqrt(N / a), W = lroundf(0.5 a g), H = lroundf(0.5 g), in single precision. A crop so
@@ -68,6 +74,10 @@ class RenderPipeline {
     std::function<std::string(int fontId)> systemFontName;
     // A new Value8 stamp image of a word in a font, owned by the caller.
     std::function<JTImage*(const std::string& word, const std::string& fontName)> createWordImage;
+    // Whether a word's characters can be drawn in a font (checkWordCharacters when unset); a
+    // word that fails is left out before its image is made.
+    std::function<WordInkCheck(const std::string& word, const std::string& fontName)>
+        checkWordCharacters;
     // Seconds since 1 January 2001, UTC.
     std::function<double()> clock;
     // The style of the current preset at the moment of rendering; unset takes the preset of the
@@ -94,6 +104,23 @@ class RenderPipeline {
     std::function<void(bool rendered)> finish;
     // Optional: the placement's progress, steps done and steps in all, on the worker's thread.
     std::function<void(int32_t done, int32_t total)> progress;
+  };
+
+  // How the last worker run ended.
+  enum class Outcome {
+    rendered,
+    noPhoto,         // neither a photo nor the default photo ("ERROR: Both images are nil")
+    noDrawableWord,  // every word was left out (see leftOutWords)
+    noWordFits,      // the photo or its crop is too small or thin for even the smallest word
+  };
+  // One sentence for the user about an outcome other than rendered.
+  static std::string outcomeMessage(Outcome outcome);
+
+  // A word of the word set that was not handed to the engine, with the font it was paired with
+  // and why (the engine would stop on its stamp, or the word would show as empty boxes).
+  struct LeftOutWord {
+    std::string word, fontName;
+    WordInkCheck check;
   };
 
   // Where each part of the last worker run went, in seconds (for benchmarks and the tool).
@@ -134,8 +161,10 @@ class RenderPipeline {
   // The photo read from "org.jpg", or null when it is missing or unreadable.
   ImageRef loadOriginalImageFromDisk() const;
   // With a photo: writes it to "org.jpg" (JPEG, quality 0.9), replacing an older file; without
-  // one: removes the file. Failures are ignored.
-  void saveOriginalImageToDisk() const;
+  // one: removes the file. False when that failed: the file then no longer holds an outdated
+  // photo (it is removed), so the next start shows the default photo instead of an old one, and
+  // one line on standard error says so. Nothing else is affected.
+  bool saveOriginalImageToDisk() const;
 
   // State the screens and lifecycle handlers use (main thread, no worker running).
   JTStamper* stamper() const { return stamper_; }
@@ -155,12 +184,17 @@ class RenderPipeline {
   const std::vector<int>& stampFonts() const { return stampFonts_; }
   uint32_t seed() const { return seed_; }
   const Timings& lastTimings() const { return timings_; }
+  Outcome lastOutcome() const { return outcome_; }
+  // The words the last word recreation left out, in the order of the pairing (a word paired
+  // with several fonts can appear once per font).
+  const std::vector<LeftOutWord>& leftOutWords() const { return leftOutWords_; }
   const Sources& sources() const { return sources_; }
 
  private:
   Rect cropRectFor(const Image& photo) const;
   void cutSourceAndSizePreview();
   void recreateWords(const Request& request);
+  JTImage* createUsableWordImage(const std::string& word, const std::string& fontName);
   void applyStyle(const Request& request);
   bool render(const Request& request);
 
@@ -172,6 +206,10 @@ class RenderPipeline {
   std::vector<int> stampFonts_;
   uint32_t seed_ = 0;
   Timings timings_;
+  Outcome outcome_ = Outcome::rendered;
+  std::vector<LeftOutWord> leftOutWords_;
+  // The last word recreation had no word to hand over: the engine's stamps are stale.
+  bool noDrawableWord_ = false;
 };
 
 }  // namespace vx

@@ -7,6 +7,8 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
+namespace vx {
+
 namespace {
 
 struct ButtonStyle {
@@ -173,3 +175,5 @@ std::shared_ptr<JtSlider> MenuView::sliderWithText(const std::string& text) {
                                   vx::Color::rgb(0.62f, 0.91f, 0.95f, 1),
                                   vx::imageNamed("slider_overlay_x8y8"));
 }
+
+}  // namespace vx

@@ -18,6 +18,8 @@
 #include "JtGui/JtSlider.h"
 #include "Platform/UI/ImageView.h"
 
+namespace vx {
+
 class MenuView : public vx::ImageView {
  public:
   // The panel always spans the screen's width: x becomes 0 and the width 320.
@@ -63,3 +65,5 @@ class MenuView : public vx::ImageView {
   // Counts shows, so that a slide-out overtaken by a show does not remove the panel.
   unsigned showCount_ = 0;
 };
+
+}  // namespace vx

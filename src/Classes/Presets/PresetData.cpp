@@ -51,7 +51,7 @@ std::optional<std::string> PresetData::presetDataAsString() const { return std::
 
 bool PresetData::setPresetDataFromString(const std::optional<std::string>&) { return false; }
 
-void PresetData::savePresetToDisk() {}
+bool PresetData::savePresetToDisk() { return true; }
 
 std::string PresetData::presetAsUrlString() const {
   return PresetDataMakeString(presetDataId(), presetDataVersion(), name_, presetDataAsString());

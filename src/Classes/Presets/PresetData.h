@@ -42,7 +42,9 @@ class PresetData {
   // Content operations; the base has no content.
   virtual std::optional<std::string> presetDataAsString() const;
   virtual bool setPresetDataFromString(const std::optional<std::string>& dataString);
-  virtual void savePresetToDisk();
+  // Stores the preset; false when the settings file could not be written (the change is kept
+  // and goes to disk with the next save). The base has nothing to store.
+  virtual bool savePresetToDisk();
 
   // id=…&ver=…&name=…&data=…, the stored and pasted form of a preset.
   std::string presetAsUrlString() const;

@@ -1,5 +1,7 @@
 #include "Classes/Presets/PresetEditMenu.h"
 
+namespace vx {
+
 PresetEditMenu::PresetEditMenu(vx::Rect frame) : MenuView(frame) {}
 
 PresetEditMenu::~PresetEditMenu() = default;
@@ -13,3 +15,5 @@ void PresetEditMenu::setPresetData(std::shared_ptr<vx::PresetData> preset) {
 void PresetEditMenu::reportChange(const std::optional<std::string>& info) {
   if (delegate_ && presetData_) delegate_->presetEditMenuDidChangePresetData(presetData_, info);
 }
+
+}  // namespace vx

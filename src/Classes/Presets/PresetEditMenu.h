@@ -10,6 +10,8 @@
 #include "Classes/MenuView/MenuView.h"
 #include "Classes/Presets/PresetData.h"
 
+namespace vx {
+
 class PresetEditMenuDelegate {
  public:
   virtual ~PresetEditMenuDelegate() = default;
@@ -39,3 +41,5 @@ class PresetEditMenu : public MenuView {
   std::shared_ptr<vx::PresetData> presetData_;
   PresetEditMenuDelegate* delegate_ = nullptr;
 };
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/Pasteboard.h"
 
+namespace vx {
+
 namespace {
 
 constexpr const char* kPasteRefusedMessage =
@@ -243,3 +245,5 @@ void PresetMenu::paste() {
   // Pasting a style into another slot shows it at once, as a tap on the slot would.
   onPresetButton(customPresetButtons_[index].get());
 }
+
+}  // namespace vx

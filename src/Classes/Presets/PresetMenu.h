@@ -24,9 +24,10 @@
 #include "Platform/UI/EditMenu.h"
 
 namespace vx {
+
 class GestureRecognizer;
 class VerbaluxPreset;
-}  // namespace vx
+
 
 class PresetMenuDelegate {
  public:
@@ -127,3 +128,5 @@ class PresetMenu : public MenuView, public PresetEditMenuDelegate, public vx::Ed
   bool openingEditMenu_ = false;
   PasteBoardState pasteBoardState_;
 };
+
+}  // namespace vx

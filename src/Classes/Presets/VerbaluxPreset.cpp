@@ -127,7 +127,8 @@ void prepareStore(UserDefaults& defaults) {
       defaults.setObject(arrayKey(custom), compiledInArray(custom));
     }
   }
-  defaults.synchronize();
+  // A failed write keeps the arrays pending; the next save writes them with its own change.
+  if (!defaults.synchronize()) return;
   prepared = true;
   preparedFile = file;
 }
@@ -193,7 +194,7 @@ bool VerbaluxPreset::setPresetDataFromString(const std::optional<std::string>& d
   return true;
 }
 
-void VerbaluxPreset::savePresetToDisk() {
+bool VerbaluxPreset::savePresetToDisk() {
   JTCheck(index_ >= 0 && index_ < kSlotCount);
   UserDefaults& defaults = UserDefaults::standard();
   prepareStore(defaults);
@@ -205,7 +206,7 @@ void VerbaluxPreset::savePresetToDisk() {
                              : compiledInArray(custom_);
   entries[static_cast<std::size_t>(index_)] = presetAsUrlString();
   defaults.setObject(arrayKey(custom_), std::move(entries));
-  defaults.synchronize();
+  return defaults.synchronize();
 }
 
 std::unique_ptr<VerbaluxPreset> VerbaluxPreset::presetWithIndex(int32_t index) {

@@ -48,7 +48,7 @@ class VerbaluxPreset : public PresetData {
   // use (see VerbaluxPresetStyleIsUsable and VerbaluxPresetMaxBlockFonts).
   bool setPresetDataFromString(const std::optional<std::string>& dataString) override;
   // Writes the preset string into slot __index of its list and flushes the settings.
-  void savePresetToDisk() override;
+  bool savePresetToDisk() override;
 
   // A new preset read from slot index of the built-in (custom) list; the compiled-in string of
   // the slot when the stored one does not read, slot 0 for an index outside 0 to 7. None only

@@ -8,6 +8,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 
+namespace vx {
+
 namespace {
 
 vx::ControlEvents released() {
@@ -70,6 +72,9 @@ StyleMenu::StyleMenu() : PresetEditMenu(kFrame) {
 
 StyleMenu::~StyleMenu() {
   if (colorPicker_ && colorPicker_->delegate() == this) colorPicker_->setDelegate(nullptr);
+  // A font picker still on screen must not call back into a menu that is gone.
+  if (fontPicker_ && fontPicker_->navigationItem().rightBarButtonItem())
+    fontPicker_->navigationItem().rightBarButtonItem()->setAction(nullptr);
 }
 
 std::shared_ptr<JtButton> StyleMenu::makeTab(const std::string& text) {
@@ -266,3 +271,5 @@ void StyleMenu::onCloseFontPicker() {
   fontPickerScreen_.reset();
   reportChange(vx::VerbaluxPreset::kChangedFontInfo);
 }
+
+}  // namespace vx

@@ -16,10 +16,10 @@
 #include "JtGui/JtSlider.h"
 
 namespace vx {
+
 class FontPickerController;
 class NavigationController;
 class VerbaluxPreset;
-}  // namespace vx
 
 class StyleMenu : public PresetEditMenu, public ColorPickerDelegate {
  public:
@@ -85,3 +85,5 @@ class StyleMenu : public PresetEditMenu, public ColorPickerDelegate {
   std::shared_ptr<vx::FontPickerController> fontPicker_;
   std::shared_ptr<vx::NavigationController> fontPickerScreen_;
 };
+
+}  // namespace vx

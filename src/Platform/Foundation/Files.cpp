@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <random>
+
+#include "Platform/Foundation/ScratchCleanup.h"
 
 namespace vx {
 
@@ -32,6 +37,29 @@ void setError(std::string* error, const std::string& what, int err) {
   if (err) *error += std::string(": ") + std::strerror(err);
 }
 
+// Six characters for a temporary name, different in every call and process.
+std::string randomSuffix() {
+  static std::atomic<unsigned> counter{0};
+  static const char* letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  unsigned v = device() ^ (static_cast<unsigned>(::getpid()) << 8) ^ counter++;
+  std::string out(6, 'x');
+  for (char& c : out) {
+    c = letters[v % 62];
+    v = v / 62 + device();
+  }
+  return out;
+}
+
+// A replaced file keeps its mode; a new one is private in a private folder (scratch copies of
+// the user's settings) and readable by others elsewhere, as pictures and settings are.
+mode_t modeFor(const std::string& path, const std::string& dir) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 077) == 0) return 0600;
+  return 0644;
+}
+
 std::string parentOf(const std::string& path) {
   std::filesystem::path p(path);
   std::string parent = p.parent_path().string();
@@ -51,12 +79,8 @@ ScopedFileWriteOps::~ScopedFileWriteOps() {
   currentOps() = std::move(previous_);
 }
 
-namespace {
-
-// Writes data to a new temporary file beside path, checking every write's byte count, and
-// syncs it. Returns the temporary file's name, or empty (error set, nothing left behind).
-std::string writeTemporaryBeside(const std::string& path, const void* data, std::size_t size,
-                                 std::string* error) {
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string* error) {
   FileWriteOps ops;
   {
     std::lock_guard lock(opsMutex());
@@ -68,21 +92,35 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
   const std::string dir = parentOf(path);
   if (!makeDirectories(dir)) {
     setError(error, "Could not create the folder " + dir, errno);
-    return {};
+    return false;
   }
-  std::string tmp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // The temporary name is registered for removal on a stop signal before the file exists, so
+  // no moment leaves it behind.
+  std::string tmp;
+  int slot = -1;
+  struct Unregister {
+    int& slot;
+    ~Unregister() { unregisterScratchPath(slot); }
+  } unregister{slot};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    unregisterScratchPath(slot);
+    tmp = path + ".tmp-" + randomSuffix();
+    slot = registerScratchPath(tmp);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     setError(error, "Could not create a temporary file beside " + path, errno);
-    return {};
+    return false;
   }
   auto fail = [&](const std::string& what, int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
     setError(error, what + " " + path, err);
-    return std::string();
+    return false;
   };
-  ::fchmod(fd, 0644);
+  ::fchmod(fd, modeFor(path, dir));
 
   const auto* p = static_cast<const std::uint8_t*>(data);
   std::size_t left = size;
@@ -102,60 +140,20 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
     int err = errno;
     ::unlink(tmp.c_str());
     setError(error, "Could not save " + path, err);
-    return {};
+    return false;
   }
-  return tmp;
-}
-
-// Makes the rename itself durable; a failure here leaves the new file in place.
-void syncDirectoryOf(const std::string& path) {
-  int dfd = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
-// rename without replacing; file systems without RENAME_NOREPLACE get a hard link instead,
-// which fails just the same when the target exists.
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  ::unlink(from.c_str());
-  return 0;
-}
-
-}  // namespace
-
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* error) {
-  const std::string tmp = writeTemporaryBeside(path, data, size, error);
-  if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
     setError(error, "Could not replace " + path, err);
     return false;
   }
-  syncDirectoryOf(path);
-  if (error) error->clear();
-  return true;
-}
-
-bool writeNewFileAtomically(const std::string& path, const void* data, std::size_t size,
-                            std::string* error, bool* exists) {
-  if (exists) *exists = false;
-  const std::string tmp = writeTemporaryBeside(path, data, size, error);
-  if (tmp.empty()) return false;
-  if (renameNoReplace(tmp, path) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    if (exists) *exists = err == EEXIST;
-    setError(error, "Could not create " + path, err);
-    return false;
+  // Make the rename itself durable; a failure here leaves the new file in place.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
   }
-  syncDirectoryOf(path);
   if (error) error->clear();
   return true;
 }
@@ -204,6 +202,63 @@ bool makeDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace vx
+
+namespace vx {
+
+namespace {
+
+// rename without replacing; file systems without RENAME_NOREPLACE get a hard link instead,
+// which fails just the same when the target exists.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool writeNewFileAtomically(const std::string& path, const void* data, std::size_t size,
+                            std::string* error, bool* exists) {
+  if (exists) *exists = false;
+  if (fileExists(path)) {
+    if (exists) *exists = true;
+    setError(error, "Could not create " + path, EEXIST);
+    return false;
+  }
+  // The whole file is first written, checked and synced under a hidden name of its own, then
+  // given its name only if that is still free.
+  const std::string dir = parentOf(path);
+  if (!makeDirectories(dir)) {
+    setError(error, "Could not create the folder " + dir, errno);
+    return false;
+  }
+  std::string staging = (std::filesystem::path(dir) / ".new-XXXXXX").string();
+  int fd = ::mkstemp(staging.data());
+  if (fd < 0) {
+    setError(error, "Could not create a temporary file beside " + path, errno);
+    return false;
+  }
+  ::close(fd);
+  std::string why;
+  if (!writeFileAtomically(staging, data, size, &why)) {
+    ::unlink(staging.c_str());
+    if (error) *error = why;
+    return false;
+  }
+  if (renameNoReplace(staging, path) != 0) {
+    int err = errno;
+    ::unlink(staging.c_str());
+    if (exists) *exists = err == EEXIST;
+    setError(error, "Could not create " + path, err);
+    return false;
+  }
+  if (error) error->clear();
+  return true;
 }
 
 }  // namespace vx

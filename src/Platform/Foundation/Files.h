@@ -2,7 +2,9 @@
 //
 // writeFileAtomically writes a temporary file beside the target, checks the byte count of every
 // write, flushes and syncs it, then renames it over the target. When any step fails the
-// temporary file is removed and the old target is left exactly as it was.
+// temporary file is removed and the old target is left exactly as it was; a stop by SIGINT,
+// SIGTERM or SIGHUP removes it as well once installScratchCleanupOnSignals has run. A replaced
+// file keeps its mode; a new one gets 0600 in an owner-only folder and 0644 elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -18,14 +20,14 @@ namespace vx {
 using Bytes = std::vector<std::uint8_t>;
 
 // error (optional) receives a message naming the file and the failed step.
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* error = nullptr);
-inline bool writeFileAtomically(const std::string& path, const Bytes& bytes,
-                                std::string* error = nullptr) {
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
+                                       std::string* error = nullptr);
+[[nodiscard]] inline bool writeFileAtomically(const std::string& path, const Bytes& bytes,
+                                              std::string* error = nullptr) {
   return writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }
-inline bool writeFileAtomically(const std::string& path, std::string_view text,
-                                std::string* error = nullptr) {
+[[nodiscard]] inline bool writeFileAtomically(const std::string& path, std::string_view text,
+                                              std::string* error = nullptr) {
   return writeFileAtomically(path, text.data(), text.size(), error);
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -121,7 +122,13 @@ std::string asideName(const std::string& path) {
   return name;
 }
 
+std::atomic<UserDefaults::UnreadableFilePolicy> gPolicy{
+    UserDefaults::UnreadableFilePolicy::moveAside};
+
 }  // namespace
+
+void UserDefaults::setUnreadableFilePolicy(UnreadableFilePolicy policy) { gPolicy = policy; }
+UserDefaults::UnreadableFilePolicy UserDefaults::unreadableFilePolicy() { return gPolicy; }
 
 UserDefaults& UserDefaults::standard() {
   static UserDefaults defaults(paths::settingsFile());
@@ -153,6 +160,8 @@ std::string UserDefaults::filePath() const {
 }
 
 void UserDefaults::loadLocked() {
+  loadProblem_.clear();
+  holdingUnreadable_ = false;
   if (!fileExists(path_)) return;
   std::string error;
   std::optional<Bytes> bytes = readFile(path_, &error);
@@ -162,48 +171,50 @@ void UserDefaults::loadLocked() {
         QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())),
         &parseError);
     if (doc.isObject()) {
-      Value::Dictionary values;
+      // A value of the wrong form is one damaged setting, not a damaged file: that key alone
+      // counts as absent.
       QJsonObject o = doc.object();
-      bool ok = true;
-      for (auto it = o.begin(); it != o.end() && ok; ++it) {
-        auto v = decode(it.value());
-        if (v)
-          values.emplace(it.key().toStdString(), std::move(*v));
-        else
-          ok = false;
+      for (auto it = o.begin(); it != o.end(); ++it) {
+        if (auto v = decode(it.value())) values_.emplace(it.key().toStdString(), std::move(*v));
       }
-      if (ok) {
-        values_ = std::move(values);
-        return;
-      }
-      error = "a value of an unknown form";
-    } else {
-      error = parseError.error != QJsonParseError::NoError ? parseError.errorString().toStdString()
-                                                           : std::string("not a settings file");
+      return;
     }
+    error = parseError.error != QJsonParseError::NoError ? parseError.errorString().toStdString()
+                                                         : std::string("not a settings file");
+  }
+  handleUnreadableLocked(error);
+}
+
+void UserDefaults::handleUnreadableLocked(const std::string& error) {
+  const std::string head = "The settings file " + path_ + " could not be read (" + error + ")";
+  if (gPolicy == UnreadableFilePolicy::leaveAlone) {
+    holdingUnreadable_ = true;
+    loadProblem_ = head + "; it was left as it is and the default settings are used.";
+    return;
   }
   // Keep the damaged file for the user instead of overwriting it with the next save.
   std::string aside = asideName(path_);
   if (std::rename(path_.c_str(), aside.c_str()) == 0)
-    std::fprintf(stderr,
-                 "Verbalux: the settings file %s could not be read (%s); it was moved to %s and "
-                 "the settings start empty.\n",
-                 path_.c_str(), error.c_str(), aside.c_str());
+    loadProblem_ = head + "; it was moved to " + aside + " and the settings start empty.";
   else
-    std::fprintf(stderr,
-                 "Verbalux: the settings file %s could not be read (%s); the settings start "
-                 "empty.\n",
-                 path_.c_str(), error.c_str());
+    loadProblem_ = head + "; the settings start empty.";
+  std::fprintf(stderr, "Verbalux: %s\n", loadProblem_.c_str());
 }
 
 bool UserDefaults::writeLocked() {
+  if (holdingUnreadable_) {
+    lastError_ = "the settings file " + path_ + " could not be read and is left as it is";
+    return false;
+  }
   QJsonObject o;
   for (const auto& [k, v] : values_) o[QString::fromStdString(k)] = encode(v);
   QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Indented);
   std::string error;
   if (!writeFileAtomically(path_, json.constData(), std::size_t(json.size()), &error)) {
     lastError_ = error;
-    std::fprintf(stderr, "Verbalux: the settings could not be saved (%s).\n", error.c_str());
+    // A tool that leaves damaged files alone reports failures in its own words.
+    if (gPolicy == UnreadableFilePolicy::moveAside)
+      std::fprintf(stderr, "Verbalux: the settings could not be saved (%s).\n", error.c_str());
     return false;
   }
   lastError_.clear();
@@ -267,6 +278,16 @@ bool UserDefaults::synchronize() {
 std::string UserDefaults::lastError() const {
   std::lock_guard lock(mutex_);
   return lastError_;
+}
+
+std::string UserDefaults::loadProblem() const {
+  std::lock_guard lock(mutex_);
+  return loadProblem_;
+}
+
+bool UserDefaults::isHoldingUnreadableFile() const {
+  std::lock_guard lock(mutex_);
+  return holdingUnreadable_;
 }
 
 }  // namespace vx

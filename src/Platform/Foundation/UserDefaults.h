@@ -1,8 +1,11 @@
 // Per-user key-value settings, kept in one file.
 //
 // Reads and writes work on memory; synchronize() stores the whole set atomically (a failed
-// write keeps the previous file). A file that cannot be read or parsed is reported once on
-// standard error, moved aside as "<file>.unreadable-<time>" and the settings start empty.
+// write keeps the previous file). A value of a form that cannot be read counts as absent for
+// its key alone; the other keys are used. A file that cannot be read or parsed at all leaves
+// the settings empty and is described by loadProblem(); what happens to the file follows the
+// process-wide policy: the application moves it aside once as "<file>.unreadable-<time>"
+// (and tells the user), a tool leaves it alone and never writes over it.
 // All members are safe to call from any thread.
 #pragma once
 
@@ -19,6 +22,12 @@ class UserDefaults {
  public:
   // The application's settings, in paths::settingsFile(); loaded on first use.
   static UserDefaults& standard();
+
+  // What a load does with a file that cannot be parsed. The default moves it aside.
+  enum class UnreadableFilePolicy { moveAside, leaveAlone };
+  // Process-wide; set it before the first use of standard().
+  static void setUnreadableFilePolicy(UnreadableFilePolicy policy);
+  static UnreadableFilePolicy unreadableFilePolicy();
 
   // Settings kept in the given file (tests, tools). Loads it now.
   explicit UserDefaults(std::string filePath);
@@ -49,14 +58,24 @@ class UserDefaults {
   void setObject(const std::string& key, Value value);
   void removeObjectForKey(const std::string& key);
 
-  // Stores the settings now. False (with a line on standard error) when the file could not be
-  // written; the previous file is then unchanged and the changes stay pending.
-  bool synchronize();
+  // Stores the settings now. False when the file could not be written (with a line on standard
+  // error under the moveAside policy; lastError says why); the previous file is then unchanged
+  // and the changes stay pending.
+  [[nodiscard]] bool synchronize();
   // Why the last synchronize failed, empty after a success.
   std::string lastError() const;
 
+  // One sentence for the user when the last load found a file it could not read (saying where
+  // the file went, or that it was left as it is), else empty. The application shows it in an
+  // alert; moving aside happens once, so the next start loads cleanly.
+  std::string loadProblem() const;
+  // True while a file that could not be read is left in place: synchronize then refuses to
+  // write over it (false, lastError says why).
+  bool isHoldingUnreadableFile() const;
+
  private:
   void loadLocked();
+  void handleUnreadableLocked(const std::string& error);
   bool writeLocked();
 
   mutable std::mutex mutex_;
@@ -64,6 +83,8 @@ class UserDefaults {
   Value::Dictionary values_;
   bool dirty_ = false;
   std::string lastError_;
+  std::string loadProblem_;
+  bool holdingUnreadable_ = false;
 };
 
 }  // namespace vx

@@ -337,6 +337,22 @@ bool Font::hasGlyph(char32_t c) const {
   return d_->face->raw.supportsCharacter(static_cast<uint>(c));
 }
 
+char32_t Font::firstUndrawableCharacter(std::string_view text) const {
+  // The toolkit falls back character by character to installed fonts; its metrics answer for
+  // the face and those fallbacks together.
+  QFontMetricsF metrics(d_->font, &pointDevice());
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  for (char32_t c : s.toUcs4()) {
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_Control) return c;
+    if (category == QChar::Other_Format) continue;
+    if (c >= 0xFE00 && c <= 0xFE0F) continue;    // variation selectors
+    if (c >= 0xE0100 && c <= 0xE01EF) continue;  // ideographic variation selectors
+    if (!metrics.inFontUcs4(c)) return c;
+  }
+  return 0;
+}
+
 Size Font::sizeWithText(std::string_view text) const {
   QFontMetricsF metrics(d_->font, &pointDevice());
   qreal width = metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));

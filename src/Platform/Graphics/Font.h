@@ -72,6 +72,11 @@ class Font {
 
   // Whether the face itself has a glyph for the character (no substitution by other faces).
   bool hasGlyph(char32_t c) const;
+  // The first character of UTF-8 text that neither this face nor any installed font standing in
+  // for it can draw (it would show as an empty box), or 0 when every one can. Invisible format
+  // characters (joiners, direction marks, variation selectors) need no glyph; control
+  // characters never count as drawable.
+  char32_t firstUndrawableCharacter(std::string_view text) const;
   // One line of UTF-8 text: width = its advance, height = lineHeight().
   Size sizeWithText(std::string_view text) const;
 

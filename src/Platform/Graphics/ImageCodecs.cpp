@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QImageWriter>
@@ -58,6 +59,28 @@ class WarningCapture {
   std::string text_;
   std::string* previous_ = nullptr;
 };
+
+// --- PNG structure ---------------------------------------------------------------------------
+
+bool isPng(const std::uint8_t* d, std::size_t n) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return n >= 8 && std::equal(kSignature, kSignature + 8, d);
+}
+
+// Walks the chunks up to the end chunk; false when one claims more bytes than the file holds.
+// The decoder allocates a chunk's declared length before reading it, so a file of a few bytes
+// whose text chunk claims two gigabytes would otherwise take that much memory.
+bool pngChunksFit(const std::uint8_t* d, std::size_t n) {
+  std::size_t i = 8;  // after the signature
+  while (i + 8 <= n) {
+    const std::size_t length = (std::size_t(d[i]) << 24) | (std::size_t(d[i + 1]) << 16) |
+                               (std::size_t(d[i + 2]) << 8) | d[i + 3];
+    if (length > n - i - 8 || n - i - 8 - length < 4) return false;  // data and CRC
+    if (std::equal(d + i + 4, d + i + 8, "IEND")) return true;
+    i += 12 + length;
+  }
+  return true;
+}
 
 // --- JPEG structure --------------------------------------------------------------------------
 
@@ -119,6 +142,89 @@ ImageOrientation orientationOf(QImageIOHandler::Transformations t) {
     default:
       return ImageOrientation::Up;
   }
+}
+
+// --- PNG EXIF ----------------------------------------------------------------------------------
+// Qt's PNG reader does not report the orientation of an eXIf chunk, so it is read here: the
+// chunk holds a TIFF structure whose first directory may carry tag 0x0112.
+
+bool hasPngSignature(const std::uint8_t* d, std::size_t n) {
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return n >= 8 && std::equal(kSignature, kSignature + 8, d);
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         p[3];
+}
+
+// The EXIF orientation (1 to 8) of a TIFF structure, or 0 when it has none.
+int tiffOrientation(const std::uint8_t* t, std::size_t n) {
+  if (n < 8) return 0;
+  const bool little = t[0] == 'I' && t[1] == 'I';
+  if (!little && !(t[0] == 'M' && t[1] == 'M')) return 0;
+  auto u16 = [&](std::size_t at) {
+    return little ? std::uint32_t(t[at]) | (std::uint32_t(t[at + 1]) << 8)
+                  : (std::uint32_t(t[at]) << 8) | t[at + 1];
+  };
+  auto u32 = [&](std::size_t at) {
+    return little ? u16(at) | (u16(at + 2) << 16) : (u16(at) << 16) | u16(at + 2);
+  };
+  if (u16(2) != 42) return 0;
+  const std::size_t ifd = u32(4);
+  if (ifd + 2 > n) return 0;
+  const std::size_t count = u16(ifd);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t e = ifd + 2 + 12 * i;
+    if (e + 12 > n) return 0;
+    if (u16(e) != 0x0112) continue;
+    const std::uint32_t v = u16(e + 2) == 3 ? u16(e + 8) : 0;  // SHORT
+    return v >= 1 && v <= 8 ? static_cast<int>(v) : 0;
+  }
+  return 0;
+}
+
+int pngExifOrientation(const std::uint8_t* d, std::size_t n) {
+  std::size_t at = 8;
+  while (at + 12 <= n) {
+    const std::size_t length = bigEndian32(d + at);
+    if (length > n - at - 12) return 0;
+    const std::uint8_t* type = d + at + 4;
+    if (std::equal(type, type + 4, "eXIf")) return tiffOrientation(d + at + 8, length);
+    if (std::equal(type, type + 4, "IEND")) return 0;
+    at += 12 + length;
+  }
+  return 0;
+}
+
+ImageOrientation orientationOfExif(int exif) {
+  switch (exif) {
+    case 2:
+      return ImageOrientation::UpMirrored;
+    case 3:
+      return ImageOrientation::Down;
+    case 4:
+      return ImageOrientation::DownMirrored;
+    case 5:
+      return ImageOrientation::LeftMirrored;
+    case 6:
+      return ImageOrientation::Right;
+    case 7:
+      return ImageOrientation::RightMirrored;
+    case 8:
+      return ImageOrientation::Left;
+    default:
+      return ImageOrientation::Up;
+  }
+}
+
+// Pictures with an embedded profile (Adobe RGB, Display P3, ...) are turned into sRGB, the space
+// every later step assumes, so that wide-gamut photos keep their colours.
+void convertToSrgb(QImage& img) {
+  const QColorSpace space = img.colorSpace();
+  if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) return;
+  if (img.format() == QImage::Format_Grayscale8) return;  // gray profiles stay as they are
+  img.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
 }
 
 std::string megapixels(std::int64_t pixels) {
@@ -193,8 +299,12 @@ ImageLoadResult loadImageData(const void* data, std::size_t size, const ImageLoa
   const bool jpeg = isJpeg(bytes, size);
   if (jpeg && !jpegHasEnd(bytes, size))
     return {nullptr, "The photo is damaged: the file ends before the picture does."};
+  if (isPng(bytes, size) && !pngChunksFit(bytes, size))
+    return {nullptr, "The picture is damaged: the file ends before the picture does."};
 
-  const ImageOrientation orientation = orientationOf(reader.transformation());
+  ImageOrientation orientation = orientationOf(reader.transformation());
+  if (orientation == ImageOrientation::Up && hasPngSignature(bytes, size))
+    orientation = orientationOfExif(pngExifOrientation(bytes, size));
   QImage img;
   std::string warnings;
   {
@@ -211,7 +321,9 @@ ImageLoadResult loadImageData(const void* data, std::size_t size, const ImageLoa
   if (std::int64_t(img.width()) * img.height() > limit)
     return {nullptr,
             "The picture is too large to open (at most " + megapixels(limit) + " megapixels)."};
-  return {qt::makeImage(normalised(std::move(img)), options.scale, orientation), {}};
+  img = normalised(std::move(img));
+  convertToSrgb(img);
+  return {qt::makeImage(std::move(img), options.scale, orientation), {}};
 }
 
 ImageLoadResult loadImageFile(const std::string& path, const ImageLoadOptions& options) {

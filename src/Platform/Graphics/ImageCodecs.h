@@ -4,7 +4,8 @@
 // limit (the user setting "VerbaluxMaxPhotoPixels", 100 megapixels when unset) is refused
 // without allocating its pixels. A damaged file (unreadable, not a picture, a JPEG cut short)
 // is refused with a message; no half-decoded picture is returned. The EXIF orientation of a
-// JPEG becomes the image's orientation tag; the pixels are not turned.
+// JPEG (and of a PNG's eXIf chunk) becomes the image's orientation tag; the pixels are not
+// turned. A picture with an embedded colour profile is converted to sRGB.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,9 @@ Bytes encodeJPEG(const Image& image, float quality);
 // PNG of the image as displayed. Empty on failure.
 Bytes encodePNG(const Image& image);
 // Encodes and writes atomically; on failure the old file stays and error says why.
-bool writeJPEGFile(const Image& image, float quality, const std::string& path,
-                   std::string* error = nullptr);
-bool writePNGFile(const Image& image, const std::string& path, std::string* error = nullptr);
+[[nodiscard]] bool writeJPEGFile(const Image& image, float quality, const std::string& path,
+                                 std::string* error = nullptr);
+[[nodiscard]] bool writePNGFile(const Image& image, const std::string& path,
+                                std::string* error = nullptr);
 
 }  // namespace vx

@@ -239,7 +239,9 @@ std::shared_ptr<SocialRequest> GraphClient::requestWithGraphPath(const std::stri
                                                                  const std::string& method,
                                                                  SocialRequestDelegate* delegate) {
   auto request = std::make_shared<SocialRequest>(graphPath, std::move(params), method);
-  const std::string address = d->config.graphURL + graphPath;
+  std::string base = d->config.graphURL;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  const std::string address = base + graphPath;
   auto fail = [&](std::string message) {
     SocialError error{std::move(message)};
     // Exactly one callback, and never before the caller has the request in hand.

@@ -4,7 +4,8 @@
 // Taps select a row (the delegate's didSelectRowAtIndexPath), a drag scrolls. In editing mode
 // deletable rows show a delete control; its confirm button (or an insert control) asks the
 // data source to commit the edit, which updates its data and calls deleteRowsAtIndexPaths or
-// insertRowsAtIndexPaths, animated by fading.
+// insertRowsAtIndexPaths, animated by fading; between beginUpdates and endUpdates the changes
+// are gathered and animate together when the batch ends.
 #pragma once
 
 #include <map>

@@ -303,7 +303,9 @@ bool WindowBackend::escapeModal() {
 bool WindowBackend::typeIntoField(const QKeyEvent& e) {
   auto* field = dynamic_cast<TextField*>(View::currentFirstResponder());
   if (!field || field->window() != window_) return false;
-  return TextFieldInput::keyPress(*field, e);
+  if (TextFieldInput::keyPress(*field, e)) return true;
+  // Tab past the first or last field keeps the keyboard in the field, away from the focus ring.
+  return e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab;
 }
 
 // ----- lifecycle, drops and the remembered frame

@@ -13,6 +13,8 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 using vx::Value;

@@ -148,6 +148,21 @@ TEST_F(FotoViewTest, LayoutFitsTheResultAndCentresTheFreeAxis) {
   }
 }
 
+TEST_F(FotoViewTest, AViewWithoutRoomYetKeepsASaneZoom) {
+  auto unsized = std::make_shared<FotoView>(Rect{});
+  unsized->setContentEdgeInsets(kInsets);  // larger than the bounds
+  ui.root().addSubview(unsized);
+  unsized->setResImage(preview(1152, 864));
+  unsized->setOrgImage(preview(576, 432));
+  ui.runUntil([&] { return !unsized->isBuildingPyramid(); });
+  ui.runUntilIdle();
+  EXPECT_GT(unsized->scrollView()->zoomScale(), 0);
+  // Given its size, it fits the preview as usual.
+  unsized->setFrame({0, 0, 320, 480});
+  ui.runUntilIdle();
+  EXPECT_FLOAT_EQ(unsized->scrollView()->zoomScale(), 0.5f);
+}
+
 TEST_F(FotoViewTest, ALayoutThatChangesNothingKeepsTheUsersZoom) {
   showResult(preview(1152, 864));
   scroll().setZoomScale(0.9f);
@@ -233,6 +248,18 @@ TEST_F(FotoViewTest, ADoubleClickTogglesTheZoomOnce) {
   ui.tap({160, 240}, 2);
   ui.advance(0.4);
   EXPECT_FLOAT_EQ(scroll().zoomScale(), 0.5f);
+}
+
+TEST_F(FotoViewTest, ADragPansTheZoomedResultWithoutZooming) {
+  showResult(preview(1152, 864));
+  scroll().setZoomScale(1);
+  const Point before = scroll().contentOffset();
+  ui.drag({200, 240}, {120, 200});
+  ui.advance(1);
+  EXPECT_FLOAT_EQ(scroll().zoomScale(), 1);  // no tap was seen
+  EXPECT_GT(scroll().contentOffset().x, before.x + 40);
+  EXPECT_GT(scroll().contentOffset().y, before.y + 20);
+  EXPECT_EQ(foto->resView()->image()->pixelWidth(), 1152);  // sharp again after the drag
 }
 
 TEST_F(FotoViewTest, ResetZoomReturnsToTheFit) {

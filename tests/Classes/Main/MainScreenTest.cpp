@@ -23,6 +23,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/WorkQueue.h"
 #include "Platform/Graphics/ImageCodecs.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -61,7 +62,11 @@ class MainScreenTest : public ::testing::Test {
     if (controller_) waitForRender();
     dismissAlerts();
     ui_.reset();
+    // Taking the window down may bring the application back to the foreground and render.
+    runMainLoopUntil([this] { return !controller_ || !controller_->isRendering(); }, 60);
     controller_.reset();
+    // A window hidden by the test leaves the application in the background.
+    Application::shared().enterForeground();
     std::error_code ignored;
     fs::remove_all(home_, ignored);
   }
@@ -87,6 +92,7 @@ class MainScreenTest : public ::testing::Test {
   MainController& restart() {
     waitForRender();
     ui_.reset();
+    runMainLoopUntil([this] { return !controller_->isRendering(); }, 60);
     controller_.reset();
     UserDefaults::standard().reopen(paths::settingsFile());
     return start();
@@ -396,6 +402,25 @@ TEST_F(MainScreenTest, LeavingWritesThePhotoAndReturningRendersItAgain) {
   EXPECT_EQ(c.pipeline().originalImage()->pixelWidth(), kite.image->pixelWidth());
 }
 
+TEST_F(MainScreenTest, APhotoDroppedOnAHiddenWindowBringsTheEngineBack) {
+  MainController& c = start();
+  c.finetuneMenu()->sTolerance()->setValue(42);
+  ui_->hideWindow();
+  ui_->runUntilIdle();
+  ASSERT_EQ(c.pipeline().stamper(), nullptr);
+  ASSERT_TRUE(c.openPhotoFile(photo("coffee.png")));
+  waitForRender();
+  ASSERT_NE(c.pipeline().stamper(), nullptr);
+  EXPECT_EQ(c.pipeline().stamper()->grayDiffTolerance, 42);
+  EXPECT_EQ(c.pipeline().originalImage()->pixelWidth(), 600);
+  // Leaving again saves the new photo.
+  ui_->showWindow();
+  waitForRender();
+  ui_->hideWindow();
+  ui_->runUntilIdle();
+  EXPECT_EQ(loadImageFile(orgJpg()).image->pixelWidth(), 600);
+}
+
 TEST_F(MainScreenTest, LeavingDuringARenderWritesNothingAndKeepsTheStamper) {
   MainController& c = start();
   gate_.closed = true;
@@ -411,6 +436,55 @@ TEST_F(MainScreenTest, LeavingDuringARenderWritesNothingAndKeepsTheStamper) {
   waitForRender();
   EXPECT_EQ(c.renderCount(), 3);
   EXPECT_EQ(c.pipeline().stamper(), stamper);
+}
+
+TEST_F(MainScreenTest, WithoutAnyPhotoTheScreenRecoversAndLeavingRemovesAStaleFile) {
+  // An unreadable "org.jpg" and no default photo among the resources: nothing to render.
+  fs::create_directories(paths::cachesDirectory());
+  std::ofstream(orgJpg()) << "not a jpeg";
+  const std::string empty = home_ + "/no-resources";
+  fs::create_directories(empty);
+  Bundle::main().setResourceDirectoryOverride(empty);
+  MainController& c = start();
+  Bundle::main().setResourceDirectoryOverride("");
+  EXPECT_EQ(c.renderCount(), 1);
+  EXPECT_EQ(c.pipeline().originalImage(), nullptr);
+  EXPECT_TRUE(foto().resImages().empty());
+  EXPECT_FALSE(foto().activity());
+  EXPECT_FALSE(Application::shared().isIgnoringInteractionEvents());
+  ui_->hideWindow();
+  ui_->runUntilIdle();
+  EXPECT_FALSE(fs::exists(orgJpg()));
+}
+
+TEST_F(MainScreenTest, WithoutACurrentPresetARequestChangesNothing) {
+  MainController& c = start();
+  const std::shared_ptr<PresetData> preset = c.presetsMenu()->currentPresetData();
+  c.presetsMenu()->setCurrentPresetData(nullptr);
+  c.onButtonFinetuneRender(nullptr);
+  EXPECT_FALSE(c.isRendering());
+  EXPECT_FALSE(foto().activity());
+  EXPECT_FALSE(Application::shared().isIgnoringInteractionEvents());
+  c.presetsMenu()->setCurrentPresetData(preset);
+  ui_->runUntilIdle();
+  EXPECT_EQ(c.renderCount(), 1);
+}
+
+TEST_F(MainScreenTest, LeavingWhileTheShareScreenRendersKeepsEverything) {
+  MainController& c = start();
+  JTStamper* stamper = c.pipeline().stamper();
+  const ImageRef photo = c.pipeline().originalImage();
+  c.isRenderingFlag() = true;  // as a share provider sets it while it runs
+  ui_->hideWindow();
+  ui_->runUntilIdle();
+  EXPECT_EQ(c.pipeline().stamper(), stamper);
+  EXPECT_EQ(c.pipeline().originalImage(), photo);
+  EXPECT_FALSE(fs::exists(orgJpg()));
+  c.isRenderingFlag() = false;
+  ui_->showWindow();
+  waitForRender();
+  EXPECT_EQ(c.pipeline().stamper(), stamper);
+  EXPECT_EQ(c.renderCount(), 2);
 }
 
 TEST_F(MainScreenTest, QuittingDuringARenderWaitsAndThenSaves) {

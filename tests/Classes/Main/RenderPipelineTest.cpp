@@ -69,6 +69,8 @@ struct Harness {
     s.resetWordSetToDefault = [this] { ++resets; };
     s.systemFontName = [](int id) { return std::string(static_cast<size_t>(id % 4), 'f'); };
     s.createWordImage = blockWordImage;
+    // The stand-in font names are no fonts: every character counts as drawable.
+    s.checkWordCharacters = [](const std::string&, const std::string&) { return WordInkCheck{}; };
     s.clock = [this] { return now; };
     s.originalImagePath = [] { return kHome + "/org.jpg"; };
     s.defaultImagePath = [this] { return defaultImage; };
@@ -392,6 +394,160 @@ TEST_F(RenderPipelineWorker, PhotoFileWrittenReadBackAndRemoved) {
   // A damaged file counts as no photo.
   ASSERT_TRUE(writeFileAtomically(path, std::string_view("not a picture")));
   EXPECT_EQ(p.loadOriginalImageFromDisk(), nullptr);
+}
+
+// Word images as the fonts would draw such words: nothing, a sliver, or a normal block.
+JTImage* inkByWord(const std::string& word, const std::string& fontName) {
+  if (word == "blank") {
+    JTImage* img = JTImageCreate(120, 30, JTImageTypeValue8);
+    JTImageSetAllPixels(img, 0);
+    return img;
+  }
+  if (word == "sliver") {
+    JTImage* img = JTImageCreate(40, 30, JTImageTypeValue8);
+    JTImageSetAllPixels(img, 0);
+    for (int y = 5; y < 25; ++y) JTImageRow8(img, y)[10] = 255;  // 1 x 20 pixels of ink
+    return img;
+  }
+  return blockWordImage(word, fontName);
+}
+
+WordInkCheck boxesAreMissing(const std::string& word, const std::string&) {
+  if (word == "boxes") return {WordInkProblem::missingCharacter, 0x4E2D};
+  return {};
+}
+
+TEST_F(RenderPipelineWorker, WordsTheEngineWouldRefuseAreLeftOutAndTheRestRender) {
+  RenderPipeline::Sources src = h.sources();
+  src.createWordImage = inkByWord;
+  src.checkWordCharacters = boxesAreMissing;
+  h.words = {"blank", "SUN", "sliver", "boxes", "SKY"};
+  RenderPipeline p(src);
+  p.runWorker(h.request(true, false, makePhoto(600, 400)));
+  EXPECT_EQ(h.finished, (std::vector<bool>{true}));
+  EXPECT_EQ(p.lastOutcome(), RenderPipeline::Outcome::rendered);
+  std::vector<std::string> leftOut;
+  for (const auto& w : p.leftOutWords()) {
+    leftOut.push_back(w.word);
+    EXPECT_EQ(w.check.problem,
+              w.word == "boxes" ? WordInkProblem::missingCharacter : WordInkProblem::noInk)
+        << w.word;
+  }
+  EXPECT_EQ(leftOut, (std::vector<std::string>{"blank", "sliver", "boxes"}));
+  // Two words, each with every one of the preset's fonts it was paired with.
+  EXPECT_EQ(p.stamper()->numStamps, static_cast<int32_t>(p.stampWords().size()) - 3);
+  EXPECT_TRUE(p.resultImage());
+}
+
+// The check the pipeline makes before handing a word image over is the engine's own: a stamp it
+// calls usable is taken, one it refuses would have stopped the program.
+TEST(RenderPipelineStampCheckDeathTest, AgreesWithTheEngine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int side = JTSTAMPS_MIN_CROPPED_STAMP_SIDE - 2 * JTSTAMPS_CROP_BORDER;
+  struct Case {
+    int inkW, inkH;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {side - 1, 40}, {40, side - 1}, {side - 1, side - 1}, {side, side}, {side, 40}, {60, 40},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    JTImage* img = JTImageCreate(c.inkW + 20, c.inkH + 20, JTImageTypeValue8);
+    JTImageSetAllPixels(img, 0);
+    for (int y = 10; y < 10 + c.inkH; ++y) std::memset(JTImageRow8(img, y) + 10, 255, c.inkW);
+    auto stamp = [img] {
+      JTStamper* sr = JTStamperAlloc();
+      JTStamperSetStampImages(sr, &img, 1);
+      JTStamperFree(sr);
+    };
+    if (isUsableStampImage(img)) {
+      stamp();
+      EXPECT_TRUE(c.inkW >= side && c.inkH >= side) << c.inkW << "x" << c.inkH;
+    } else {
+      EXPECT_DEATH(stamp(), "JTStamper/JTStamper") << c.inkW << "x" << c.inkH;
+    }
+    JTImageRelease(img);
+  }
+}
+
+TEST_F(RenderPipelineWorker, NoDrawableWordFailsAndNeverDrawsTheOldWords) {
+  RenderPipeline::Sources src = h.sources();
+  src.createWordImage = inkByWord;
+  RenderPipeline p(src);
+  p.runWorker(h.request(true, false, makePhoto(600, 400)));
+  ASSERT_EQ(h.finished, (std::vector<bool>{true}));
+  // A stored word set of words without ink replaces the words: nothing is drawn, not even the
+  // stamps the engine still holds from before.
+  h.words = {"blank", "sliver"};
+  p.runWorker(h.request(true, false));
+  EXPECT_EQ(h.finished.back(), false);
+  EXPECT_EQ(p.lastOutcome(), RenderPipeline::Outcome::noDrawableWord);
+  EXPECT_FALSE(p.resultImage());
+  p.runWorker(h.request(false, true));  // a crop change keeps the words
+  EXPECT_EQ(h.finished.back(), false);
+  EXPECT_EQ(RenderPipeline::outcomeMessage(p.lastOutcome()), "none of the words can be drawn");
+  // Drawable words again render again.
+  h.words = {"SUN"};
+  p.runWorker(h.request(true, false));
+  EXPECT_EQ(h.finished.back(), true);
+  EXPECT_TRUE(p.resultImage());
+}
+
+TEST(RenderPipelineThinPhotos, TooThinForTheCropFrameInEitherDirection) {
+  struct Case {
+    float w, h;
+    bool tooThin;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {3, 3000, true},   {3000, 3, true},   {8, 3000, true},   {3000, 8, true},
+      {17, 3000, true},  {3000, 20, true},  {18, 3000, false}, {3000, 21, false},
+      {640, 480, false}, {1, 1, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenderPipelinePhotoTooThinForCropFrame({c.w, c.h}), c.tooThin) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(RenderPipelineWorker, TallThinPhotosAreTreatedLikeWideOnes) {
+  // The crop frame over a photo under a point wide gives a square of the photo's width, as it
+  // does on the main screen; the whole photo is cut instead, as for a wide photo.
+  h.crop = {0, 0, 3, 3};
+  h.budget = 120000;
+  struct Result {
+    RenderPipeline::Outcome outcome;
+    int w, h;
+  };
+  std::vector<Result> results;
+  for (Size size : {Size{3, 3000}, Size{3000, 3}}) {
+    RenderPipeline p(h.sources());
+    p.runWorker(h.request(true, true, makePhoto(int(size.w), int(size.h))));
+    ASSERT_TRUE(p.previewImage());
+    results.push_back({p.lastOutcome(), p.previewImage()->w, p.previewImage()->h});
+  }
+  EXPECT_EQ(results[0].w, results[1].h) << "the tall photo is cut whole, not as a square";
+  EXPECT_EQ(results[0].h, results[1].w);
+  // Words lie across: a strip four pixels wide holds none of them.
+  EXPECT_EQ(results[0].outcome, RenderPipeline::Outcome::noWordFits);
+}
+
+TEST_F(RenderPipelineWorker, FailedPhotoSaveLeavesNoOutdatedPhoto) {
+  const std::string path = kHome + "/org.jpg";
+  RenderPipeline p(h.sources());
+  p.setOriginalImage(makePhoto(64, 48));
+  ASSERT_TRUE(p.saveOriginalImageToDisk());
+  p.setOriginalImage(makePhoto(80, 40));
+  {
+    // A full disk.
+    ScopedFileWriteOps full({[](int, const void*, std::size_t) { return 0L; }, {}});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.saveOriginalImageToDisk());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("could not be kept"), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fileExists(path)) << "the earlier photo would be shown at the next start";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 float ease(double t) {
@@ -16,6 +18,7 @@ float ease(double t) {
 
 TEST(MenuView, PanelSpansTheScreenWidth) {
   vx::test::UIHarness ui(2);
+  // clang-format off
   struct Case {
     vx::Rect in, out;
   } cases[] = {
@@ -23,6 +26,7 @@ TEST(MenuView, PanelSpansTheScreenWidth) {
       {{50, 300, 100, 180}, {0, 300, 320, 180}},
       {{-20, 480, 400, 194}, {0, 480, 320, 194}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     auto panel = std::make_shared<MenuView>(c.in);
     EXPECT_EQ(panel->frame(), c.out);
@@ -115,6 +119,7 @@ TEST(MenuView, CloseButtonHidesOnlyWhenAskedTo) {
 
 TEST(MenuView, ButtonStylesTakeTheirImagesFontsAndFrames) {
   vx::test::UIHarness ui(2);
+  // clang-format off
   struct Case {
     int style;
     const char *normal, *selected;
@@ -131,6 +136,7 @@ TEST(MenuView, ButtonStylesTakeTheirImagesFontsAndFrames) {
       {7, "radiobt_right", "radiobt_right_pressed", true, 12},
       {9, nullptr, nullptr, true, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << c.style);
     auto button = MenuView::buttonWithStyle(c.style, "Label", {0, 3});

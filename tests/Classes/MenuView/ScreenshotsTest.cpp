@@ -17,6 +17,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 // The image codecs also declare an imageNamed (taking a std::string); a string_view picks the
@@ -114,6 +116,7 @@ std::shared_ptr<MenuView> buildControlsPanel() {
   edge->setValue(1000);
   for (const auto& s : {saturation, padding, edge}) panel->addSubview(s);
 
+  // clang-format off
   struct Swatch {
     vx::Rect frame;
     JtColorHsb color;
@@ -123,6 +126,7 @@ std::shared_ptr<MenuView> buildControlsPanel() {
       {{165, 270, 69, 36}, {0.08f, 0.9f, 0.2f}, "Shadows"},
       {{243, 270, 69, 36}, {0.13f, 0.25f, 1}, "Highlights"},
   };
+  // clang-format on
   for (const Swatch& s : swatches) {
     auto swatch = JtGui::colorSelectorWithFrame(s.frame, s.color);
     swatch->rgbHexView()->setText(s.caption);
@@ -130,7 +134,15 @@ std::shared_ptr<MenuView> buildControlsPanel() {
     panel->addSubview(swatch);
   }
   // The colour picker's look: current colour and slots, and a slider with the knob.
-  JtColorHsb slots[] = {{0.3f, 0.9f, 0.5f}, {0, 0, 1}, {0, 0, 0}, {0, 1, 1}, {0.333f, 1, 1}};
+  // clang-format off
+  JtColorHsb slots[] = {
+      {0.3f, 0.9f, 0.5f},
+      {0, 0, 1},
+      {0, 0, 0},
+      {0, 1, 1},
+      {0.333f, 1, 1},
+  };
+  // clang-format on
   for (int i = 0; i < 5; i++) {
     vx::Rect f = i == 0 ? vx::Rect{8, 316, 72, 36} : vx::Rect{90.0f + 46 * (i - 1), 316, 36, 36};
     panel->addSubview(JtGui::colorSelectorWithFrame(f, slots[i]));

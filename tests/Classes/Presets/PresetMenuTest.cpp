@@ -15,6 +15,8 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 using vx::Value;
@@ -351,8 +353,18 @@ TEST_F(PresetMenuTest, PastedStringsMailProgramsChangedStillRead) {
   std::string unescaped = comic;
   for (std::size_t p; (p = unescaped.find("%3D")) != std::string::npos;)
     unescaped.replace(p, 3, "=");
+  std::string plain;  // every escape undone
+  for (std::size_t i = 0; i < comic.size(); i++) {
+    if (comic[i] == '%') {
+      plain += static_cast<char>(std::stoi(comic.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      plain += comic[i];
+    }
+  }
   // clang-format off
   const std::string cases[] = {
+      plain,
       "  " + comic + "\n",
       "\r\n" + comic + "\r\n",
       "\t" + unescaped + " ",

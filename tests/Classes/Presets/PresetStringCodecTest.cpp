@@ -13,6 +13,7 @@ namespace vx {
 namespace {
 
 TEST(PercentEscapes, EncodesEverythingButTheKeptCharacters) {
+  // clang-format off
   struct Case {
     std::string in, out;
   } cases[] = {
@@ -24,18 +25,20 @@ TEST(PercentEscapes, EncodesEverythingButTheKeptCharacters) {
       {"#[]\\^`|\t", "%23%5B%5D%5C%5E%60%7C%09"},
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(stringByAddingPercentEscapes(c.in), c.out) << c.in;
 }
 
 TEST(PercentEscapes, DecodesEscapesAndRefusesBrokenOnes) {
+  // clang-format off
   struct Case {
     std::string in;
     std::optional<std::string> out;
   } cases[] = {
       {"Custom%201", "Custom 1"},
       {"Custom 1", "Custom 1"},
-      {"%c3%A9", "\xC3\xA9"},  // either case of hex digit
-      {"a+b", "a+b"},          // "+" is not a space here
+      {"%c3%A9", "\xC3\xA9"},       // either case of hex digit
+      {"a+b", "a+b"},               // "+" is not a space here
       {"%25%26%3D", "%&="},
       {"", ""},
       {"%", std::nullopt},
@@ -47,6 +50,7 @@ TEST(PercentEscapes, DecodesEscapesAndRefusesBrokenOnes) {
       {"%C0%AF", std::nullopt},     // overlong
       {"\xFF", std::nullopt},       // raw invalid byte
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(stringByReplacingPercentEscapes(c.in), c.out) << c.in;
 }
 
@@ -57,6 +61,7 @@ std::optional<std::string> base64Text(std::string_view text) {
 }
 
 TEST(Base64, DecodingRules) {
+  // clang-format off
   struct Case {
     std::string in;
     std::optional<std::string> out;
@@ -69,17 +74,18 @@ TEST(Base64, DecodingRules) {
       {" Q U\tJ\nD\r\f", "ABC"},  // the five skipped white-space characters
       {"QUJD=", "ABC"},           // "=" elsewhere is skipped
       {"=QUJD", "ABC"},
-      {"QU=JD", "ABC"},  // skipped, not an end: the group runs on
+      {"QU=JD", "ABC"},           // skipped, not an end: the group runs on
       {"QUJD==QUJD", "ABCABC"},
-      {"Q==", ""},  // "=" after a group's first character needs a second "="
+      {"Q==", ""},                // "=" after a group's first character needs a second "="
       {"Q= =", ""},
       {"Q=", std::nullopt},
       {"Q=A", std::nullopt},
       {"QUJDQ=E=", std::nullopt},
       {"QU*D", std::nullopt},
-      {"QUJD\v", std::nullopt},  // vertical tab is not skipped
+      {"QUJD\v", std::nullopt},   // vertical tab is not skipped
       {"QU-D", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(base64Text(c.in), c.out) << c.in;
 }
 
@@ -97,6 +103,7 @@ TEST(Base64, EncodesWithPaddingAndRoundTrips) {
 }
 
 TEST(PresetStringScan, PiecesKeysAndRepeats) {
+  // clang-format off
   struct Case {
     std::string in;
     std::optional<std::string> version;
@@ -106,15 +113,16 @@ TEST(PresetStringScan, PiecesKeysAndRepeats) {
   } cases[] = {
       {"id=VX&ver=1.0&name=A&data=QQ%3D%3D", "1.0", true, "A", "QQ=="},
       {"data=QUJD&name=A&zz=1&ver=1.0&id=VX", "1.0", true, "A", "QUJD"},
-      {"name=A&data=QQ==", std::nullopt, true, "A", std::nullopt},  // unescaped "=": 4 parts
-      {"data=AAAA&data=QQ%3D%3D", std::nullopt, false, std::nullopt, "QQ=="},  // last data wins
+      {"name=A&data=QQ==", std::nullopt, true, "A", std::nullopt},                  // unescaped "=": 4 parts
+      {"data=AAAA&data=QQ%3D%3D", std::nullopt, false, std::nullopt, "QQ=="},       // last data wins
       {"data=QUJD&data=%ZZ", std::nullopt, false, std::nullopt, std::nullopt},
       {"name&ver=1=2&&data", std::nullopt, false, std::nullopt, std::nullopt},      // no two parts
       {"Name=A&VER=2&DATA=QUJD", std::nullopt, false, std::nullopt, std::nullopt},  // exact keys
       {"name=&ver=", "", true, "", std::nullopt},
-      {"name=%C3", std::nullopt, true, std::nullopt, std::nullopt},  // decodes to nothing
+      {"name=%C3", std::nullopt, true, std::nullopt, std::nullopt},                 // decodes to nothing
       {"", std::nullopt, false, std::nullopt, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const PresetDataStringScan scan = PresetDataScanString(c.in);
     EXPECT_EQ(scan.version, c.version) << c.in;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -50,6 +52,24 @@ class ScratchSettingsTest : public ::testing::Test {
   }
 
   std::string file_;
+};
+
+// While it lives, every file write fails as on a full disk (and says so on standard error,
+// which it swallows).
+class FullDisk {
+ public:
+  FullDisk()
+      : ops_({[](int, const void*, std::size_t) {
+                errno = ENOSPC;
+                return -1L;
+              },
+              {}}) {
+    ::testing::internal::CaptureStderr();
+  }
+  ~FullDisk() { ::testing::internal::GetCapturedStderr(); }
+
+ private:
+  vx::ScopedFileWriteOps ops_;
 };
 
 }  // namespace vx::testing

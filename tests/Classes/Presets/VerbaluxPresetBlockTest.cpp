@@ -85,14 +85,16 @@ TEST(VerbaluxPresetBlock, LengthFollowsTheFontCount) {
   std::vector<uint8_t> longer = full;
   longer.push_back(0xEE);
   const std::vector<uint8_t> none = VerbaluxPresetBlockBytes({}, plainStyle());
+  // clang-format off
   const Case cases[] = {
       {full, VerbaluxPresetBlockError::Ok, {11, 13, 9}},
       {longer, VerbaluxPresetBlockError::Ok, {11, 13, 9}},  // bytes after the style ignored
       {shorter, VerbaluxPresetBlockError::TooShort, {}},
-      {none, VerbaluxPresetBlockError::Ok, {}},  // n = 0, 57 bytes
+      {none, VerbaluxPresetBlockError::Ok, {}},             // n = 0, 57 bytes
       {{}, VerbaluxPresetBlockError::TooShort, {}},
       {{200}, VerbaluxPresetBlockError::TooShort, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     VerbaluxPresetBlock block{{42}, plainStyle()};
     const auto error = VerbaluxPresetBlockRead(base64EncodedString(c.bytes), &block);
@@ -124,6 +126,7 @@ TEST(VerbaluxPresetBlock, ReadsBackEveryFieldExactly) {
 TEST(VerbaluxPresetBlock, RefusesStylesTheRendererCannotUse) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
+  // clang-format off
   struct Case {
     const char* what;
     std::function<void(JTStamperStyle&)> change;
@@ -140,16 +143,15 @@ TEST(VerbaluxPresetBlock, RefusesStylesTheRendererCannotUse) {
       {"bgRGB -1", [](auto& s) { s.bgRGB = -1; }, false},
       {"blur 1", [](auto& s) { s.bgBlurAmount = 1.0f; }, true},
       {"blur above 1", [](auto& s) { s.bgBlurAmount = std::nextafter(1.0f, 2.0f); }, false},
-      {"blur below 0", [](auto& s) { s.bgBlurAmount = -std::numeric_limits<float>::denorm_min(); },
-       false},
-      {"blur NaN", [=](auto& s) { s.bgBlurAmount = nan; }, false},
-      // The colour adjustment takes any values (it saturates absurd ones), so none is refused.
+      {"blur below 0", [](auto& s) { s.bgBlurAmount = -std::numeric_limits<float>::denorm_min(); }, false},
+      {"blur NaN", [=](auto& s) { s.bgBlurAmount = nan; }, false},  // The colour adjustment takes any values (it saturates absurd ones), so none is refused.
       {"fg brightness 0.51", [](auto& s) { s.fgAdj.brightness = 0.51f; }, true},
       {"fg contrast inf", [=](auto& s) { s.fgAdj.contrast = inf; }, true},
       {"bg contrast NaN", [=](auto& s) { s.bgAdj.contrast = nan; }, true},
       {"bg saturation 1e9", [](auto& s) { s.bgAdj.saturation = 1e9f; }, true},
       {"tint top bytes", [](auto& s) { s.bgAdj.rgbBlack = 0xFF000000; }, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     JTStamperStyle style = plainStyle();
     c.change(style);

@@ -15,6 +15,7 @@ namespace vx {
 namespace {
 
 using PresetTest = vx::testing::ScratchSettingsTest;
+using vx::testing::FullDisk;
 
 JTStamperStyle styleOf(int32_t bgMode, int32_t bgRGB, float blur, JTImageAdj fg, JTImageAdj bg) {
   JTStamperStyle s;
@@ -48,37 +49,22 @@ TEST_F(PresetTest, ComicStringIsExact) {
 
 TEST_F(PresetTest, CompiledInStringsHoldTheBuiltInValues) {
   const JTImageAdj dim = {-0.3f, 1.0f, 1.0f, 0x000000, 0xFFFFFF};
+  // clang-format off
   struct Case {
     const char* name;
     std::vector<int> fonts;
     JTStamperStyle style;
   } cases[] = {
-      {"Classic Color",
-       {1},
-       styleOf(0, 0x000000, 0.6f, {0.0f, 1.5f, 1.26f, 0, 0xFFFFFF},
-               {-0.21f, 0.79f, 1.0f, 0, 0xFFFFFF})},
+      {"Classic Color", {1}, styleOf(0, 0x000000, 0.6f, {0.0f, 1.5f, 1.26f, 0, 0xFFFFFF}, {-0.21f, 0.79f, 1.0f, 0, 0xFFFFFF})},
       {"Classic Gray", {1}, styleOf(0, 0x000000, 0.0f, {0.04f, 1.55f, 0.0f, 0, 0xFFFFFF}, dim)},
-      {"Comic",
-       {10},
-       styleOf(1, 0x000000, 0.51f, {0.16f, 1.66f, 1.54f, 0, 0xFFFFFF},
-               {-0.28f, 1.14f, 0.8f, 0, 0xFFFFFF})},
-      {"Black Label",
-       {6},
-       styleOf(0, 0xFFFFFF, 0.17f, {0.03f, 4.0f, 0.0f, 0, 0xFFFFFF},
-               {0.41f, 2.43f, 0.0f, 0, 0xFFFFFF})},
+      {"Comic", {10}, styleOf(1, 0x000000, 0.51f, {0.16f, 1.66f, 1.54f, 0, 0xFFFFFF}, {-0.28f, 1.14f, 0.8f, 0, 0xFFFFFF})},
+      {"Black Label", {6}, styleOf(0, 0xFFFFFF, 0.17f, {0.03f, 4.0f, 0.0f, 0, 0xFFFFFF}, {0.41f, 2.43f, 0.0f, 0, 0xFFFFFF})},
       {"Howling", {12}, styleOf(0, 0x000000, 0.0f, {0.01f, 1.32f, 0.0f, 0x332600, 0xFFF2E0}, dim)},
-      {"Prankzter",
-       {11, 13, 9},
-       styleOf(0, 0x004500, 0.0f, {0.11f, 1.84f, 1.48f, 0x000300, 0xFFCFE8}, dim)},
-      {"Romance",
-       {17},
-       styleOf(1, 0xFFFFFF, 0.31f, {0.22f, 4.0f, 0.0f, 0, 0xFFFFFF},
-               {0.2f, 0.5f, 0.88f, 0x360000, 0xFFE5F7})},
-      {"Blocky",
-       {5},
-       styleOf(1, 0x38361C, 0.08f, {0.05f, 1.41f, 0.86f, 0, 0xFFFFFF},
-               {-0.13f, 1.42f, 1.0f, 0, 0xFFFFFF})},
+      {"Prankzter", {11, 13, 9}, styleOf(0, 0x004500, 0.0f, {0.11f, 1.84f, 1.48f, 0x000300, 0xFFCFE8}, dim)},
+      {"Romance", {17}, styleOf(1, 0xFFFFFF, 0.31f, {0.22f, 4.0f, 0.0f, 0, 0xFFFFFF}, {0.2f, 0.5f, 0.88f, 0x360000, 0xFFE5F7})},
+      {"Blocky", {5}, styleOf(1, 0x38361C, 0.08f, {0.05f, 1.41f, 0.86f, 0, 0xFFFFFF}, {-0.13f, 1.42f, 1.0f, 0, 0xFFFFFF})},
   };
+  // clang-format on
   for (int i = 0; i < 8; ++i) {
     const std::string& s = VerbaluxPreset::builtInPresetStrings()[i];
     EXPECT_EQ(s.rfind("id=VX&ver=1.0&name=", 0), 0u) << s;
@@ -284,18 +270,25 @@ TEST_F(PresetTest, SlotReadsFallBackToTheCompiledInStrings) {
                        Value::Array(builtIn.begin(), builtIn.end()));
   defaults().setObject(VerbaluxPreset::kCustomArrayKey, customValues);
 
+  // clang-format off
   struct Case {
     bool custom;
     int32_t index;
     const char* name;
     int32_t slot;
   } cases[] = {
-      {false, 0, "Howling", 0},        {false, 8, "Classic Color", 0},
-      {false, -1, "Classic Color", 0}, {false, 7, "Blocky", 7},
-      {true, 2, "Custom 3", 2},        {true, 5, "Valid Five", 5},
-      {true, 6, "Custom 7", 6},        {true, 4, "Custom 5", 4},
-      {true, 100, "Custom 1", 0},      {true, INT32_MIN, "Custom 1", 0},
+      {false, 0, "Howling", 0},
+      {false, 8, "Classic Color", 0},
+      {false, -1, "Classic Color", 0},
+      {false, 7, "Blocky", 7},
+      {true, 2, "Custom 3", 2},
+      {true, 5, "Valid Five", 5},
+      {true, 6, "Custom 7", 6},
+      {true, 4, "Custom 5", 4},
+      {true, 100, "Custom 1", 0},
+      {true, INT32_MIN, "Custom 1", 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     auto p = c.custom ? VerbaluxPreset::customPresetWithIndex(c.index)
                       : VerbaluxPreset::presetWithIndex(c.index);
@@ -324,7 +317,7 @@ TEST_F(PresetTest, SavingReplacesOneEntryAndFlushes) {
   s.bgMode = JTStamperStyleBgModeBlur;
   s.fgAdj.contrast = 3.25f;
   p->setStamperStyle(s);
-  p->savePresetToDisk();
+  EXPECT_TRUE(p->savePresetToDisk());
 
   std::vector<std::string> expected = compiledIn(true);
   expected[3] = p->presetAsUrlString();
@@ -343,6 +336,26 @@ TEST_F(PresetTest, SavingReplacesOneEntryAndFlushes) {
   b->savePresetToDisk();
   EXPECT_EQ(VerbaluxPreset::presetWithIndex(7)->name(), "Blockier");
   EXPECT_EQ(VerbaluxPreset::customPresetWithIndex(7)->name(), "Custom 8");
+}
+
+TEST_F(PresetTest, SavingOnAFullDiskReportsItAndTheNextSaveStoresBoth) {
+  VerbaluxPreset::presetWithIndex(0);  // first use on this file
+  auto p = VerbaluxPreset::customPresetWithIndex(2);
+  p->setName("Kept");
+  {
+    FullDisk full;
+    EXPECT_FALSE(p->savePresetToDisk());
+  }
+  EXPECT_EQ(strings(storedValue(VerbaluxPreset::kCustomArrayKey)), compiledIn(true));
+  EXPECT_EQ(VerbaluxPreset::customPresetWithIndex(2)->name(), "Kept");  // pending in memory
+
+  auto q = VerbaluxPreset::customPresetWithIndex(4);
+  q->setName("Later");
+  EXPECT_TRUE(q->savePresetToDisk());
+  std::vector<std::string> expected = compiledIn(true);
+  expected[2] = p->presetAsUrlString();
+  expected[4] = q->presetAsUrlString();
+  EXPECT_EQ(strings(storedValue(VerbaluxPreset::kCustomArrayKey)), expected);
 }
 
 TEST_F(PresetTest, SavingIntoAnArrayReadsWouldIgnoreRebuildsIt) {

@@ -13,8 +13,12 @@
 #include "Classes/Presets/ScratchSettings.h"
 #include "Classes/Presets/VerbaluxPreset.h"
 #include "Classes/Style/StyleMenu.h"
+#include "Platform/UI/EditMenu.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/UITestSupport.h"
+
+using namespace vx;
 
 namespace {
 
@@ -235,6 +239,21 @@ TEST_F(StyleMenuTest, EverySwatchTakesTheChosenColour) {
     EXPECT_EQ(style_->colorPicker()->superview(), nullptr);
     slot++;
   }
+}
+
+TEST_F(StyleMenuTest, AHexColourPastedOnASwatchIsStored) {
+  openOnCustomSlot(4, 0);
+  vx::Pasteboard::general().setString("#123456");
+  ColorSelector& swatch = *style_->cFgShadows();
+  const vx::Point p = swatch.convertPointTo(swatch.bounds().center(), nullptr);
+  ui_->touchDown(p);
+  ui_->advance(0.6);
+  ui_->touchUp(p);
+  ASSERT_TRUE(vx::EditMenu::shared().perform(vx::EditCommand::Paste));
+  EXPECT_EQ(style_->colorPicker(), nullptr);  // the long press opens no picker
+  ASSERT_EQ(delegate_.changes.size(), 1u);
+  EXPECT_EQ(current().stamperStyle().fgAdj.rgbBlack, 0x123456u);
+  EXPECT_EQ(stored(4)->stamperStyle().fgAdj.rgbBlack, 0x123456u);
 }
 
 TEST_F(StyleMenuTest, FillingTheControlsReportsOnlyTheOpening) {

@@ -17,6 +17,8 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/UITestSupport.h"
 
+using namespace vx;
+
 namespace {
 
 void save(const vx::ImageRef& shot, const std::string& name) {

@@ -234,6 +234,8 @@ TEST_F(SocialFlow, TheLoginAndTheUploadDeliverThePictureByteForByte) {
 }
 
 TEST_F(SocialFlow, ASecondUploadWithTheStoredLoginSkipsTheLogin) {
+  // A graph address written with a final slash means the same server.
+  vx::UserDefaults::standard().setObject(vx::SocialConfig::kGraphURLKey, server.base() + "/");
   upload.uploadImageToFacebook(picture());
   ASSERT_TRUE(waitForOutcome(1));
   upload.uploadImageToFacebook(picture());

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
+#include <cstdio>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "Platform/Foundation/ScratchHome.h"
 #include "Platform/Foundation/WorkQueue.h"
@@ -32,6 +35,35 @@ std::string exchange(quint16 port, const QByteArray& request) {
 quint16 portOf(const vx::LoopbackRedirectListener& l) {
   const std::string uri = l.redirectURI();
   return static_cast<quint16>(std::stoi(uri.substr(uri.rfind(':') + 1)));
+}
+
+// The local addresses listening on a TCP port, as the kernel lists them (hex, IPv4 and IPv6).
+std::vector<std::string> listenersOn(quint16 port) {
+  std::vector<std::string> found;
+  char want[8];
+  std::snprintf(want, sizeof want, "%04X", port);
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      const std::size_t colon = local.find(':');
+      if (state == "0A" && local.substr(colon + 1) == want) found.push_back(local.substr(0, colon));
+    }
+  }
+  return found;
+}
+
+TEST(LoopbackRedirectListenerTest, ListensOnTheLoopbackAddressOnly) {
+  vx::test::UIHarness ui;
+  vx::LoopbackRedirectListener listener;
+  ASSERT_TRUE(listener.start(
+      10, [](const vx::QueryItems&, bool) {}, nullptr));
+  if (!std::ifstream("/proc/net/tcp")) GTEST_SKIP() << "no /proc/net/tcp here";
+  EXPECT_EQ(listenersOn(portOf(listener)), std::vector<std::string>{"0100007F"});
 }
 
 TEST(LoopbackRedirectListenerTest, TakesOneAnswerOnItsPathAndCloses) {

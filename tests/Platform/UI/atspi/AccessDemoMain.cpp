@@ -11,6 +11,8 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
+using namespace vx;
+
 namespace {
 
 class DemoScreen : public vx::ViewController {
