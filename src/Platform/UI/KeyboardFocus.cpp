@@ -166,7 +166,8 @@ bool KeyboardFocus::keyPressed(const QKeyEvent& e) {
     return true;
   }
   View* view = focusedView();
-  if (!view && mods == Qt::NoModifier && isPressKey(key)) return pressOnlyButton();
+  if (!view && mods == Qt::NoModifier && isPressKey(key))
+    return e.isAutoRepeat() ? false : pressOnlyButton();
   if (!view || mods != Qt::NoModifier) return false;
   // A focus outside the open alert or modal screen is stale: keys go elsewhere.
   if (!isReachable(*view)) return false;
@@ -203,7 +204,7 @@ bool KeyboardFocus::pressOnlyButton() {
 
 bool KeyboardFocus::pressFocused(View& view) {
   std::shared_ptr<View> keep = view.weak_from_this().lock();
-  return view.accessibilityActivate();
+  return Accessibility::activate(view);
 }
 
 bool KeyboardFocus::adjustFocused(View& view, int key) {
