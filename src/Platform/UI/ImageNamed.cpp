@@ -20,6 +20,7 @@ constexpr int kLargestSet = 4;
 std::mutex gMutex;
 std::map<std::string, ImageRef, std::less<>> gCache;  // key: set + ":" + name
 std::map<const Image*, std::string> gNames;           // cached image -> name it was asked by
+std::map<std::string, ImageRef> gByPath;  // file -> its image, whatever scale asked for it
 
 // "bt_highlight" -> ("bt_highlight", "png"); "shadow_top@2x.png" -> ("shadow_top", "png").
 void splitName(std::string_view name, std::string& base, std::string& ext) {
@@ -88,12 +89,22 @@ ImageRef imageNamedAtScale(std::string_view name, float scale) {
     if (it != gCache.end()) return it->second;
   }
   auto [path, set] = findSet(name, scale);
-  ImageRef image = path.empty() ? nullptr : load(path, set);
+  ImageRef image;
+  {
+    // Scales that fall back to the same file share one image.
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto it = gByPath.find(path);
+    if (it != gByPath.end()) image = it->second;
+  }
+  if (!image && !path.empty()) image = load(path, set);
   // Missing images are not cached, so images generated later are still found.
   if (image) {
     std::lock_guard<std::mutex> lock(gMutex);
     auto [it, added] = gCache.emplace(key, image);
-    if (added) gNames[image.get()] = std::string(name);
+    if (added) {
+      gNames[image.get()] = std::string(name);
+      gByPath.emplace(path, image);
+    }
     return it->second;
   }
   return image;
@@ -118,6 +129,7 @@ void clearImageCache() {
   std::lock_guard<std::mutex> lock(gMutex);
   gCache.clear();
   gNames.clear();
+  gByPath.clear();
 }
 
 }  // namespace vx

@@ -166,6 +166,8 @@ bool KeyboardFocus::keyPressed(const QKeyEvent& e) {
     return true;
   }
   View* view = focusedView();
+  if (!view && mods == Qt::NoModifier && isPressKey(key))
+    return e.isAutoRepeat() ? false : pressOnlyButton();
   if (!view || mods != Qt::NoModifier) return false;
   // A focus outside the open alert or modal screen is stale: keys go elsewhere.
   if (!isReachable(*view)) return false;
@@ -192,9 +194,17 @@ bool KeyboardFocus::keyReleased(const QKeyEvent& e) {
   return true;
 }
 
+// Enter on an open alert with one button (a refusal's "Ok") answers it without a Tab first.
+bool KeyboardFocus::pressOnlyButton() {
+  auto* alert = dynamic_cast<AlertView*>(scope());
+  if (!alert || alert->numberOfButtons() != 1) return false;
+  if (Control* only = alert->buttonAtIndex(0)) only->accessibilityActivate();
+  return true;
+}
+
 bool KeyboardFocus::pressFocused(View& view) {
   std::shared_ptr<View> keep = view.weak_from_this().lock();
-  return view.accessibilityActivate();
+  return Accessibility::activate(view);
 }
 
 bool KeyboardFocus::adjustFocused(View& view, int key) {
@@ -230,6 +240,13 @@ bool KeyboardFocus::moveInTable(TableView& table, int key) {
   table.scrollToRowAtIndexPath(path, TableViewScrollPosition::None, false);
   if (TableViewCell* cell = table.cellForRowAtIndexPath(path)) Accessibility::focusChanged(cell);
   return true;
+}
+
+void KeyboardFocus::followPress(View* view) {
+  hideRing();
+  while (view && !view->acceptsKeyboardFocus()) view = view->superview();
+  // Only the place moves: editing and first responders stay the touch's business.
+  if (view && isReachable(*view)) focused_ = view->weak_from_this();
 }
 
 void KeyboardFocus::hideRing() {

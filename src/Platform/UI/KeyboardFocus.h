@@ -43,11 +43,16 @@ class KeyboardFocus {
   // mouse press hides it (the focus stays), the next focus key shows it again.
   void drawRing(Painter& painter) const;
   void hideRing();
+  // A press of the mouse on `view` (the view the touch began in, nullptr when the press was
+  // ignored): the focus moves to it, or to the control holding it, with the ring hidden, so
+  // that Tab goes on from where the user clicked.
+  void followPress(View* view);
   bool isRingShown() const { return ringShown_; }
 
  private:
   View* scope() const;
   bool pressFocused(View& view);
+  bool pressOnlyButton();
   bool adjustFocused(View& view, int key);
   bool moveInTable(TableView& table, int key);
 

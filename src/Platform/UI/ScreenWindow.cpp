@@ -47,12 +47,13 @@ void ScreenWindow::paintEvent(QPaintEvent*) {
 
 void ScreenWindow::mousePressEvent(QMouseEvent* m) {
   Point p = owner_->toPoints(m->position().x(), m->position().y());
-  owner_->focus().hideRing();
   if (m->button() == Qt::LeftButton) {
     owner_->router().press(p);
+    owner_->focus().followPress(owner_->router().touchedView());
   } else if (m->button() == Qt::RightButton) {
     // A right click is the desktop's long press.
     rightPressed_ = owner_->router().pressAndHold(p);
+    owner_->focus().hideRing();
   }
 }
 

@@ -13,8 +13,12 @@
 #include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Control.h"
+#include "Platform/UI/EditMenu.h"
 #include "Platform/UI/ImageNamed.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/PainterImpl.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextFieldInput.h"
@@ -44,6 +48,15 @@ ViewController* topModalScreen(Window& window) {
   for (ViewController* c = window.rootViewController(); c && c->modalViewController();)
     c = top = c->modalViewController();
   return top;
+}
+
+// The bar button a user would press to leave `screen`: its "Cancel", else its "Done".
+BarButtonItem* wayOut(ViewController& screen) {
+  NavigationItem& item = screen.navigationItem();
+  for (const char* title : {"Cancel", "Done"})
+    for (const auto& b : {item.leftBarButtonItem(), item.rightBarButtonItem()})
+      if (b && b->isEnabled() && b->title() == title) return b.get();
+  return nullptr;
 }
 
 bool isBusy() {
@@ -260,6 +273,8 @@ bool WindowBackend::keyReleased(const QKeyEvent& e) {
 }
 
 bool WindowBackend::escapeModal() {
+  EditMenu& menu = EditMenu::shared();
+  if (menu.isVisible()) return menu.hide(), true;
   std::vector<AlertView*> alerts = AlertView::visibleAlerts();
   if (!alerts.empty()) {
     AlertView* alert = alerts.back();
@@ -272,7 +287,16 @@ bool WindowBackend::escapeModal() {
   }
   ViewController* modal = topModalScreen(*window_);
   if (!modal) return false;
-  modal->dismissModalViewControllerAnimated(true);
+  // The screen's own way out runs what leaving means to it (applying a choice, telling a
+  // delegate); a pushed screen without one goes back; the last resort closes the screen.
+  auto* stack = dynamic_cast<NavigationController*>(modal);
+  ViewController* top = stack && stack->topViewController() ? stack->topViewController() : modal;
+  if (BarButtonItem* way = wayOut(*top))
+    way->trigger();
+  else if (stack && stack->viewControllers().size() > 1)
+    stack->popViewControllerAnimated(true);
+  else
+    modal->dismissModalViewControllerAnimated(true);
   return true;
 }
 

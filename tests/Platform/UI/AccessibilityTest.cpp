@@ -320,6 +320,44 @@ TEST_F(AccessibilityTest, AModalScreenTakesTheFocusAndItsRing) {
   EXPECT_EQ(focus.focusedView(), nullptr);  // its view left the window
 }
 
+TEST_F(AccessibilityTest, TabGoesOnFromWhereTheUserClicked) {
+  KeyboardFocus& focus = ui.window().backend().focus();
+  ui.tapView(*tab);
+  EXPECT_EQ(focus.focusedView(), tab.get());
+  EXPECT_FALSE(focus.isRingShown());
+  ui.pressKeys("Tab");
+  EXPECT_EQ(focus.focusedView(), slider.get());  // the next after "Presets"
+  EXPECT_TRUE(focus.isRingShown());
+  ui.tap({160, 300});  // the picture: nothing to focus, the place stays
+  EXPECT_EQ(focus.focusedView(), slider.get());
+  ui.app().beginIgnoringInteractionEvents();
+  ui.tapView(*save);  // ignored touches move nothing
+  ui.app().endIgnoringInteractionEvents();
+  EXPECT_EQ(focus.focusedView(), slider.get());
+}
+
+TEST_F(AccessibilityTest, EnterAnswersAnAlertWithOneButton) {
+  struct Case {
+    std::vector<std::string> buttons;
+    int answered;  // -1: stays open
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"Ok"},            0},
+      {{"Keep", "Drop"}, -1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    auto alert = std::make_shared<AlertView>("", "Photo is damaged", nullptr, "", c.buttons);
+    int answered = -1;
+    alert->onDismiss = [&](AlertView*, int i) { answered = i; };
+    alert->show();
+    ui.pressKeys("Return");
+    EXPECT_EQ(answered, c.answered) << c.buttons.size();
+    if (alert->isVisible()) alert->dismissWithClickedButtonIndex(0, false);
+  }
+}
+
 TEST_F(AccessibilityTest, AnAlertKeepsTheFocusInside) {
   auto alert = std::make_shared<AlertView>("", "Delete?", nullptr, "Cancel",
                                            std::vector<std::string>{"Delete"});

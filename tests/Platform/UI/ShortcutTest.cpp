@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/EditMenu.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/UITestSupport.h"
 
 namespace vx {
@@ -123,6 +127,58 @@ TEST_F(ShortcutTest, EscClosesTheTopModalScreenBeforeTheShortcut) {
   EXPECT_TRUE(ran.empty());
   ui.pressKeys("Esc");
   EXPECT_EQ(ran, std::vector<std::string>{"menu"});
+}
+
+TEST_F(ShortcutTest, EscLeavesAModalScreenByItsOwnWayOut) {
+  // A stack whose top screen has Cancel (tells its owner) and a pushed screen without one.
+  auto first = std::make_shared<ViewController>();
+  bool cancelled = false;
+  first->navigationItem().setRightBarButtonItem(
+      std::make_shared<BarButtonItem>(BarButtonSystemItem::Cancel, [&](BarButtonItem*) {
+        cancelled = true;
+        ui.rootController().dismissModalViewControllerAnimated(false);
+      }));
+  auto stack = std::make_shared<NavigationController>(first);
+  auto second = std::make_shared<ViewController>();
+  ui.rootController().presentModalViewController(stack, false);
+  stack->pushViewController(second, false);
+  ui.runUntilIdle();
+  ui.pressKeys("Esc");  // the pushed screen goes back
+  ui.advance(0.5);
+  EXPECT_EQ(stack->topViewController(), first.get());
+  EXPECT_FALSE(cancelled);
+  ui.pressKeys("Esc");  // Cancel, as if tapped
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(ui.rootController().modalViewController(), nullptr);
+
+  // "Done" serves when there is no "Cancel"; a disabled one does not.
+  auto chooser = std::make_shared<ViewController>();
+  int done = 0;
+  auto item =
+      std::make_shared<BarButtonItem>(BarButtonSystemItem::Done, [&](BarButtonItem*) { ++done; });
+  chooser->navigationItem().setLeftBarButtonItem(item);
+  ui.rootController().presentModalViewController(chooser, false);
+  ui.pressKeys("Esc");
+  EXPECT_EQ(done, 1);
+  item->setEnabled(false);
+  ui.pressKeys("Esc");
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(ui.rootController().modalViewController(), nullptr);  // closed as the last resort
+}
+
+class Copies : public EditMenuClient {
+ public:
+  bool canPerformEditCommand(EditCommand c) override { return c == EditCommand::Copy; }
+  void performEditCommand(EditCommand) override {}
+};
+
+TEST_F(ShortcutTest, EscHidesTheEditMenuFirst) {
+  ui.app().addShortcut("Esc", [this] { ran.push_back("menu"); });
+  Copies client;
+  ASSERT_TRUE(EditMenu::shared().showFor(&client, &ui.root(), {100, 200, 40, 20}));
+  ui.pressKeys("Esc");
+  EXPECT_FALSE(EditMenu::shared().isVisible());
+  EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(ShortcutTest, DroppedLocalFilesReachTheHandler) {
