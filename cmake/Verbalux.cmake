@@ -61,6 +61,10 @@ function(vx_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${VX_SRC_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  # Benchmarks of screens drive them through the same headless harness as the tests.
+  if(TARGET vx_ui_testsupport)
+    target_link_libraries(${target} PRIVATE vx_ui_testsupport)
+  endif()
   target_compile_definitions(${target} PRIVATE
     VX_PHOTOS_DIR="${VX_PHOTOS_DIR}" VX_RESOURCES_DIR="${VX_RESOURCES_DIR}"
     VX_BUILD_DIR="${PROJECT_BINARY_DIR}")

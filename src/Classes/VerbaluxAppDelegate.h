@@ -2,16 +2,43 @@
 // word in one font (white ink on black in a Value8 buffer, gray levels the ink coverage), sized
 // so that the word fills a box that grows with the budget. The budget also sizes the preview (a
 // quarter of it) and the saved picture (all of it).
+//
+// It is also the application's delegate: at launch it makes the window and the main screen's
+// controller and greets a first start. Those parts live with the main screen (its own library),
+// so that the command-line renderer can use the word images without linking any screen.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Classes/JtAppDelegate.h"
 #include "JTCore/JTImage.h"
 
 namespace vx {
 
-class VerbaluxAppDelegate {
+class MainController;
+class Window;
+
+class VerbaluxAppDelegate : public JtAppDelegate {
  public:
+  static constexpr const char* kWelcomeTitle = "Welcome to Verbalux!";
+  static constexpr const char* kWelcomeMessage =
+      "To get a feel for what you can do with Verbalux, try the different preset styles and "
+      "words on the image beneath.";
+
+  VerbaluxAppDelegate();
+  // `photoPaths`: photos given on the command line; the first one that loads is shown instead
+  // of the saved photo.
+  explicit VerbaluxAppDelegate(std::vector<std::string> photoPaths);
+  ~VerbaluxAppDelegate() override;
+
+  // Makes the window and the main controller, shows the welcome alert on a first start.
+  bool didFinishLaunching(Application& application) override;
+
+  const std::shared_ptr<Window>& window() const { return window_; }
+  const std::shared_ptr<MainController>& mainController() const { return mainController_; }
+
   // The pixel budget of the device this runs on (its machine identifier is read every call).
   static int wordImageApproxNumPx();
   // The budget table: the first row that matches the machine identifier wins.
@@ -31,6 +58,11 @@ class VerbaluxAppDelegate {
   static constexpr double kWordImageFontSize = 32;
   // Background kept on each side of the ink when the word is scaled.
   static constexpr int kWordImageMargin = 2;
+
+ private:
+  std::vector<std::string> photoPaths_;
+  std::shared_ptr<Window> window_;
+  std::shared_ptr<MainController> mainController_;
 };
 
 }  // namespace vx

@@ -130,6 +130,18 @@ float JtSlider::valueForLocationX(float x, bool limit) const {
   return v;
 }
 
+std::optional<vx::AccessibilityRange> JtSlider::accessibilityRange() const {
+  float step = (maxValue_ - minValue_) / 100;
+  return vx::AccessibilityRange{value_, minValue_, maxValue_, step > 0 ? step : 1};
+}
+
+bool JtSlider::accessibilityAdjust(float steps) {
+  if (!isEnabled() || !(maxValue_ > minValue_)) return false;
+  float before = value_;
+  setValue(value_ + steps * accessibilityRange()->step, false);
+  return value_ != before;
+}
+
 bool JtSlider::beginTracking(const vx::Touch& touch, const vx::Event& event) {
   setValue(valueForLocationX(touch.locationIn(this).x, false), false);
   return vx::Control::beginTracking(touch, event);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Platform/UI/Control.h"
@@ -59,6 +60,11 @@ class JtSlider : public vx::Control {
   void setLabelOffset(vx::Point offset);
 
   void layoutSubviews() override;
+
+  // Keyboard and screen readers: the printed value, the range in steps of a hundredth.
+  std::string accessibilityValue() const override { return format(value_); }
+  std::optional<vx::AccessibilityRange> accessibilityRange() const override;
+  bool accessibilityAdjust(float steps) override;
 
  protected:
   bool beginTracking(const vx::Touch& touch, const vx::Event& event) override;

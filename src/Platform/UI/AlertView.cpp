@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "JTCore/JTCheck.h"
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Control.h"
@@ -104,6 +105,7 @@ void AlertView::rebuildButtons() {
   buttons_.clear();
   for (int i = 0; i < numberOfButtons(); ++i) {
     auto b = std::make_shared<AlertButton>(buttonTitles_[std::size_t(i)], i == cancelIndex_);
+    b->setAccessibilityLabel(buttonTitles_[std::size_t(i)]);  // it draws its title itself
     b->addAction(ControlEvent::TouchUpInside, [this, i](Control*, const Event*) {
       std::shared_ptr<AlertView> keep = keepAlive_;
       if (delegate_) delegate_->clickedButtonAtIndex(this, i);
@@ -196,6 +198,7 @@ void AlertView::show() {
     setAlpha(1);
     dimmer_->setAlpha(1);
   });
+  Accessibility::alertShown(this);
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {

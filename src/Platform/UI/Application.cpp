@@ -2,13 +2,16 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QUrl>
 #include <cstdlib>
+#include <map>
 
 #include "JTCore/JTCheck.h"
 #include "Platform/Foundation/Notifications.h"
 #include "Platform/UI/DesktopBrowser.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/WindowBackend.h"
 
 namespace vx {
 namespace {
@@ -22,6 +25,15 @@ void chooseHeadlessPlatformIfNeeded() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
+// One spelling per key combination ("ctrl+o" and "Ctrl+O" are the same shortcut); empty when
+// Qt cannot read the text or it names more than one combination.
+std::string normalizedKeys(const std::string& keys) {
+  QKeySequence seq =
+      QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+  if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown) return {};
+  return seq.toString(QKeySequence::PortableText).toStdString();
+}
+
 }  // namespace
 
 struct Application::Impl {
@@ -32,6 +44,8 @@ struct Application::Impl {
   bool background = false;
   bool terminated = false;
   std::function<bool(const std::string&)> opener;
+  std::map<std::string, std::function<void()>> shortcuts;
+  FileDropHandler dropHandler;
 };
 
 Application::Application(int& argc, char** argv) : d(std::make_unique<Impl>()) {
@@ -110,6 +124,40 @@ void Application::setURLOpener(std::function<bool(const std::string& url)> opene
   d->opener = std::move(opener);
 }
 
+bool Application::addShortcut(std::string keys, std::function<void()> action) {
+  std::string normal = normalizedKeys(keys);
+  if (normal.empty()) return false;
+  if (action)
+    d->shortcuts[normal] = std::move(action);
+  else
+    d->shortcuts.erase(normal);
+  return true;
+}
+
+bool Application::performShortcut(const std::string& keys) {
+  if (isIgnoringInteractionEvents()) return false;
+  auto it = d->shortcuts.find(normalizedKeys(keys));
+  if (it == d->shortcuts.end()) return false;
+  std::function<void()> action = it->second;  // the action may replace itself
+  action();
+  return true;
+}
+
+void Application::setFileDropHandler(FileDropHandler handler) {
+  d->dropHandler = std::move(handler);
+}
+
+bool Application::acceptsFileDrops() const {
+  return bool(d->dropHandler) && !isIgnoringInteractionEvents();
+}
+
+bool Application::dropFiles(const std::vector<std::string>& paths) {
+  if (!acceptsFileDrops() || paths.empty()) return false;
+  FileDropHandler handler = d->dropHandler;
+  handler(paths);
+  return true;
+}
+
 void Application::enterBackground() {
   if (d->background) return;
   d->background = true;
@@ -134,6 +182,8 @@ bool Application::isInBackground() const { return d->background; }
 
 void Application::terminate() {
   if (d->terminated) return;
+  // Quitting by Ctrl+Q or a signal closes no window: keep its frame for the next run now.
+  if (d->keyWindow) d->keyWindow->backend().saveFrame();
   enterBackground();
   d->terminated = true;
   if (d->delegate) d->delegate->willTerminate(*this);

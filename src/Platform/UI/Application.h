@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -85,6 +86,24 @@ class Application {
   static bool isOpenableURL(const std::string& url);
   // Replaces the system browser (tests record the addresses); an empty function restores it.
   void setURLOpener(std::function<bool(const std::string& url)> opener);
+
+  // Keyboard shortcuts of the whole application, in Qt's portable key text ("Ctrl+O", "Esc",
+  // "F11"). Esc goes to an open alert or modal screen first. Shortcuts do nothing while
+  // interaction events are ignored. Adding keys again replaces their action; an empty action
+  // removes them. Keys Qt cannot read are refused (false).
+  bool addShortcut(std::string keys, std::function<void()> action);
+  // Runs the action of `keys` (as the window does for a key press); false when there is none
+  // or interaction events are ignored.
+  bool performShortcut(const std::string& keys);
+
+  // Local files dropped on the window, as absolute paths in the order dropped. Without a
+  // handler the window refuses drops.
+  using FileDropHandler = std::function<void(const std::vector<std::string>& paths)>;
+  void setFileDropHandler(FileDropHandler handler);
+  bool acceptsFileDrops() const;
+  // Hands `paths` to the handler (the window calls it for a drop); false without a handler,
+  // with no paths, or while interaction events are ignored.
+  bool dropFiles(const std::vector<std::string>& paths);
 
   // Lifecycle, called by the window when it is hidden, minimised or shown again, and on quit;
   // callable directly (tests). Each does nothing when already in that state.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Accessibility.h"
+
 namespace vx {
 
 Control::Control() = default;
@@ -16,11 +18,26 @@ void Control::setEnabled(bool enabled) {
     if (highlighted_) setHighlighted(false);
   }
   setNeedsDisplay();
+  Accessibility::stateChanged(this);
 }
 
 void Control::setSelected(bool selected) {
+  bool changed = selected_ != selected;
   selected_ = selected;
   setNeedsDisplay();
+  if (changed) Accessibility::stateChanged(this);
+}
+
+bool Control::accessibilityActivate() {
+  if (!enabled_) return false;
+  std::shared_ptr<View> keep = weak_from_this().lock();  // an action may take the control away
+  sendActionsForControlEvents(ControlEvent::TouchDown);
+  sendActionsForControlEvents(ControlEvent::TouchUpInside);
+  return true;
+}
+
+void Control::accessibilityAdjustEnded() {
+  if (enabled_ && accessibilityRange()) sendActionsForControlEvents(ControlEvent::TouchUpInside);
 }
 
 void Control::setHighlighted(bool highlighted) {
@@ -59,6 +76,7 @@ std::size_t Control::actionCount(ControlEvents events) const {
 void Control::sendActionsForControlEvents(ControlEvents events, const Event* event) {
   // A snapshot of the list; each action is re-checked before its call, so one detached by an
   // earlier action is skipped.
+  if (events.contains(ControlEvent::ValueChanged)) Accessibility::valueChanged(this);
   std::vector<std::pair<ActionHandle, std::shared_ptr<Action>>> due;
   for (const Entry& e : entries_)
     if (e.events & events.bits()) due.emplace_back(e.handle, e.action);

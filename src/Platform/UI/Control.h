@@ -121,6 +121,14 @@ class Control : public View {
   // Inside for tracking purposes (bounds grown by the margin), in bounds coordinates.
   bool isInsideForTracking(Point p) const;
 
+  // Pressed from the keyboard or a screen reader: touch down, then touch up inside, as a tap.
+  bool accessibilityActivate() override;
+  // An adjustable control (one with a range) reports the end of keyboard adjusting as the end
+  // of a drag: touch up inside.
+  void accessibilityAdjustEnded() override;
+  bool isAccessibilitySelected() const override { return selected_; }
+  bool isAccessibilityEnabled() const override { return enabled_; }
+
  protected:
   // Tracking hooks for subclasses; returning false from begin/continue stops tracking.
   virtual bool beginTracking(const Touch& /*touch*/, const Event& /*event*/) { return true; }

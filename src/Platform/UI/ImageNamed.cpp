@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -13,10 +15,14 @@
 namespace vx {
 namespace {
 
-std::mutex gMutex;
-std::map<std::string, ImageRef, std::less<>> gCache;  // key: scale + name
+constexpr int kLargestSet = 4;
 
-// "bt_highlight" -> ("bt_highlight", "png"); "shadow_top.png" -> ("shadow_top", "png").
+std::mutex gMutex;
+std::map<std::string, ImageRef, std::less<>> gCache;  // key: set + ":" + name
+std::map<const Image*, std::string> gNames;           // cached image -> name it was asked by
+std::map<std::string, ImageRef> gByPath;  // file -> its image, whatever scale asked for it
+
+// "bt_highlight" -> ("bt_highlight", "png"); "shadow_top@2x.png" -> ("shadow_top", "png").
 void splitName(std::string_view name, std::string& base, std::string& ext) {
   std::size_t dot = name.rfind('.');
   std::size_t slash = name.rfind('/');
@@ -28,59 +34,102 @@ void splitName(std::string_view name, std::string& base, std::string& ext) {
     base = std::string(name);
     ext = "png";
   }
-  if (base.size() > 3 && base.compare(base.size() - 3, 3, "@2x") == 0) base.resize(base.size() - 3);
+  if (base.size() > 3 && base[base.size() - 3] == '@' && base.back() == 'x' &&
+      base[base.size() - 2] >= '1' && base[base.size() - 2] <= '0' + kLargestSet)
+    base.resize(base.size() - 3);
 }
 
-std::string findFile(const std::string& file) { return Bundle::main().pathForResource(file); }
+std::string fileName(const std::string& base, const std::string& ext, int set) {
+  return set == 1 ? base + "." + ext : base + "@" + std::to_string(set) + "x." + ext;
+}
+
+// The set wanted for a scale: the smallest at or above it.
+int wantedSet(float scale) { return std::clamp(int(std::ceil(scale - 0.01f)), 1, kLargestSet); }
+
+// The path and set found for `name` at `scale` (set 0 when none).
+std::pair<std::string, int> findSet(std::string_view name, float scale) {
+  std::string base, ext;
+  splitName(name, base, ext);
+  int want = wantedSet(scale);
+  for (int set = want; set <= kLargestSet; ++set) {
+    std::string path = Bundle::main().pathForResource(fileName(base, ext, set));
+    if (!path.empty()) return {path, set};
+  }
+  for (int set = want - 1; set >= 1; --set) {
+    std::string path = Bundle::main().pathForResource(fileName(base, ext, set));
+    if (!path.empty()) return {path, set};
+  }
+  return {{}, 0};
+}
+
+ImageRef load(const std::string& path, int set) {
+  QImageReader reader(QString::fromStdString(path));
+  QImage img = reader.read();
+  if (img.isNull()) return nullptr;
+  // Qt tags "@2x" files with a pixel ratio; our Image carries the scale itself, and a second
+  // ratio would shrink the picture again when painted.
+  img.setDevicePixelRatio(1);
+  if (img.format() != QImage::Format_ARGB32_Premultiplied && img.hasAlphaChannel())
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return qt::makeImage(std::move(img), float(set));
+}
 
 }  // namespace
 
 std::string imagePathForName(std::string_view name, float scale) {
-  std::string base, ext;
-  splitName(name, base, ext);
-  std::string one = base + "." + ext, two = base + "@2x." + ext;
-  const std::string& first = scale >= 2 ? two : one;
-  const std::string& second = scale >= 2 ? one : two;
-  std::string path = findFile(first);
-  if (path.empty()) path = findFile(second);
-  return path;
+  return findSet(name, scale).first;
 }
 
-ImageRef imageNamed(std::string_view name) {
+ImageRef imageNamedAtScale(std::string_view name, float scale) {
   if (name.empty()) return nullptr;
-  float screen = Screen::scale();
-  std::string key = std::to_string(int(screen)) + ":" + std::string(name);
+  std::string key = std::to_string(wantedSet(scale)) + ":" + std::string(name);
   {
     std::lock_guard<std::mutex> lock(gMutex);
     auto it = gCache.find(key);
     if (it != gCache.end()) return it->second;
   }
-  std::string path = imagePathForName(name, screen);
+  auto [path, set] = findSet(name, scale);
   ImageRef image;
-  if (!path.empty()) {
-    QImageReader reader(QString::fromStdString(path));
-    QImage img = reader.read();
-    if (!img.isNull()) {
-      // Qt tags "@2x" files with a pixel ratio of 2; our Image carries the scale itself, and a
-      // second ratio would halve the picture again when painted.
-      img.setDevicePixelRatio(1);
-      bool twoX = path.size() > 7 && path.find("@2x.") != std::string::npos;
-      if (img.format() != QImage::Format_ARGB32_Premultiplied && img.hasAlphaChannel())
-        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      image = qt::makeImage(std::move(img), twoX ? 2.0f : 1.0f);
-    }
+  {
+    // Scales that fall back to the same file share one image.
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto it = gByPath.find(path);
+    if (it != gByPath.end()) image = it->second;
   }
+  if (!image && !path.empty()) image = load(path, set);
   // Missing images are not cached, so images generated later are still found.
   if (image) {
     std::lock_guard<std::mutex> lock(gMutex);
-    gCache[key] = image;
+    auto [it, added] = gCache.emplace(key, image);
+    if (added) {
+      gNames[image.get()] = std::string(name);
+      gByPath.emplace(path, image);
+    }
+    return it->second;
   }
   return image;
+}
+
+ImageRef imageNamed(std::string_view name) { return imageNamedAtScale(name, Screen::scale()); }
+
+ImageRef sharperNamedImage(const Image& image, float scale) {
+  if (wantedSet(scale) <= int(std::lround(image.scale()))) return nullptr;
+  std::string name;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto it = gNames.find(&image);
+    if (it == gNames.end()) return nullptr;
+    name = it->second;
+  }
+  ImageRef better = imageNamedAtScale(name, scale);
+  return better && better->scale() > image.scale() ? better : nullptr;
 }
 
 void clearImageCache() {
   std::lock_guard<std::mutex> lock(gMutex);
   gCache.clear();
+  gNames.clear();
+  gByPath.clear();
 }
 
 }  // namespace vx

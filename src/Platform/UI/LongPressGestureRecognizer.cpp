@@ -45,9 +45,9 @@ void LongPressGestureRecognizer::touchesEnded(const TouchSet&, const Event&) {
     setState(GestureState::Failed);
 }
 
-void LongPressGestureRecognizer::beginNow() {
-  if (!timer_ || state() != GestureState::Possible) return;
-  Clock::shared().cancel(timer_);
+void LongPressGestureRecognizer::recognizeNow() {
+  if (state() != GestureState::Possible) return;
+  if (timer_) Clock::shared().cancel(timer_);
   timer_ = 0;
   setState(GestureState::Began);
 }

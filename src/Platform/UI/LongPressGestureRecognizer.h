@@ -16,9 +16,8 @@ class LongPressGestureRecognizer : public GestureRecognizer {
   void setMinimumPressDuration(double seconds) { minDuration_ = seconds; }
   float allowableMovement() const { return allowableMovement_; }
   void setAllowableMovement(float points) { allowableMovement_ = points; }
-  // Begins at once when a press is being watched (a desktop's right click stands for a press
-  // held long enough).
-  void beginNow();
+  // Begins now, without waiting for the duration (a right click is a long press at once).
+  void recognizeNow();
 
  protected:
   void touchesBegan(const TouchSet& touches, const Event& event) override;

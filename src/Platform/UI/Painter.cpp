@@ -7,6 +7,7 @@
 
 #include "Platform/Graphics/FontQtBridge.h"
 #include "Platform/Graphics/QtBridge.h"
+#include "Platform/UI/ImageNamed.h"
 #include "Platform/UI/PainterImpl.h"
 
 namespace vx {
@@ -19,6 +20,15 @@ QImage displayBitmap(const Image& image, ImageRef& keep) {
   if (image.orientation() == ImageOrientation::Up) return qt::bitmap(image);
   keep = image.upright();
   return keep ? qt::bitmap(*keep) : QImage();
+}
+
+// A named image is drawn from its sharpest useful set: on an enlarged window the 1x or 2x set
+// would be blown up.
+const Image& sharpest(const QPainter& p, const Image& image, ImageRef& keep) {
+  const QTransform t = p.deviceTransform();
+  float device = float(std::hypot(t.m11(), t.m12()));
+  keep = sharperNamedImage(image, device);
+  return keep ? *keep : image;
 }
 
 void setupHints(QPainter& p) {
@@ -174,7 +184,9 @@ void Painter::drawLine(Point a, Point b, const Color& color, float lineWidth, bo
   d->p->restore();
 }
 
-void Painter::drawImage(const Image& image, Rect dst) {
+void Painter::drawImage(const Image& given, Rect dst) {
+  ImageRef better;
+  const Image& image = sharpest(*d->p, given, better);
   // Tagged images are turned upright first: an exact copy, where a rotating painter would
   // blend neighbouring pixels.
   ImageRef keep;
@@ -183,7 +195,9 @@ void Painter::drawImage(const Image& image, Rect dst) {
   d->p->drawImage(qt::toQRectF(dst), img);
 }
 
-void Painter::drawImageStretched(const Image& image, Rect dst, Rect stretch) {
+void Painter::drawImageStretched(const Image& given, Rect dst, Rect stretch) {
+  ImageRef better;
+  const Image& image = sharpest(*d->p, given, better);
   ImageRef keep;
   QImage img = displayBitmap(image, keep);
   if (img.isNull()) return;
@@ -208,7 +222,9 @@ void Painter::drawImageStretched(const Image& image, Rect dst, Rect stretch) {
   nineSlice(*d->p, img, image.scale(), dst, l, t, r, b);
 }
 
-void Painter::drawImageWithCapInsets(const Image& image, Rect dst, EdgeInsets caps) {
+void Painter::drawImageWithCapInsets(const Image& given, Rect dst, EdgeInsets caps) {
+  ImageRef better;
+  const Image& image = sharpest(*d->p, given, better);
   ImageRef keep;
   QImage img = displayBitmap(image, keep);
   if (img.isNull()) return;
@@ -221,7 +237,9 @@ void Painter::drawImageWithCapInsets(const Image& image, Rect dst, EdgeInsets ca
   nineSlice(*d->p, img, s, dst, l, t, r, b);
 }
 
-void Painter::drawTiledImage(const Image& image, Rect dst) {
+void Painter::drawTiledImage(const Image& given, Rect dst) {
+  ImageRef better;
+  const Image& image = sharpest(*d->p, given, better);
   ImageRef keep;
   QImage img = displayBitmap(image, keep);
   if (img.isNull() || dst.w <= 0 || dst.h <= 0) return;
@@ -234,7 +252,9 @@ void Painter::drawTiledImage(const Image& image, Rect dst) {
   d->p->fillRect(qt::toQRectF(dst), brush);
 }
 
-void Painter::fillImageMask(const Image& mask, Rect dst, const Color& color) {
+void Painter::fillImageMask(const Image& given, Rect dst, const Color& color) {
+  ImageRef better;
+  const Image& mask = sharpest(*d->p, given, better);
   ImageRef keep;
   QImage img = displayBitmap(mask, keep);
   if (img.isNull() || dst.w <= 0 || dst.h <= 0) return;

@@ -94,23 +94,6 @@ void TouchRouter::move(Point p) {
   dispatch(TouchPhase::Moved);
 }
 
-void TouchRouter::secondaryClick(Point p) {
-  press(p);
-  bool began = false;
-  auto watching = recognizers_;  // an action may change the list
-  for (const auto& r : watching) {
-    auto* longPress = dynamic_cast<LongPressGestureRecognizer*>(r.get());
-    if (!longPress) continue;
-    longPress->beginNow();
-    began = began || longPress->state() == GestureState::Began;
-  }
-  // Without a long press to stand for, the click must not become a tap.
-  if (began)
-    release(p);
-  else
-    cancel();
-}
-
 void TouchRouter::release(Point p) {
   if (!active_) return;
   if (!ignored_ && hit_) {
@@ -136,6 +119,20 @@ void TouchRouter::cancel() {
   }
   lastTapEnd_ = -1;
   finishSequence();
+}
+
+bool TouchRouter::pressAndHold(Point p) {
+  press(p);
+  auto recognizers = ignored_ ? decltype(recognizers_)() : recognizers_;
+  for (auto& g : recognizers) {
+    auto* hold = dynamic_cast<LongPressGestureRecognizer*>(g.get());
+    if (!hold || hold->state() != GestureState::Possible) continue;
+    hold->recognizeNow();
+    if (active_ && hold->state() == GestureState::Began) return true;
+    break;
+  }
+  cancel();
+  return false;
 }
 
 void TouchRouter::finishSequence() {
@@ -282,6 +279,11 @@ void TouchRouter::wheelZoom(Point p, float factor) {
     wheelEndTimer_ = 0;
     zoomEnd();
   });
+}
+
+bool TouchRouter::canZoomAt(Point p) const {
+  ScrollView* sv = zoomTarget(p);
+  return sv && sv->maximumZoomScale() > sv->minimumZoomScale();
 }
 
 void TouchRouter::wheelScroll(Point p, float dx, float dy) {

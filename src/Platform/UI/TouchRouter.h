@@ -28,9 +28,10 @@ class TouchRouter {
   void move(Point p);
   void release(Point p);
   void cancel();
-  // A right click: a press and release at p with every long press under it recognised at once,
-  // so it does what holding the finger does on a phone.
-  void secondaryClick(Point p);
+  // A press held long at once (the desktop's right click): the touch begins and the first
+  // long-press recogniser it reaches begins now. Without one the touch is cancelled (nothing
+  // is tapped) and false is returned.
+  bool pressAndHold(Point p);
   bool isTouching() const { return active_; }
   View* touchedView() const { return hit_; }
   // The next press gets this tap count (test support); 0 counts taps by time and place.
@@ -42,6 +43,8 @@ class TouchRouter {
   void zoomEnd();
   void wheelZoom(Point p, float factor);
   void wheelScroll(Point p, float dx, float dy);
+  // A scroll view that zooms lies under `p`: the plain wheel zooms it there.
+  bool canZoomAt(Point p) const;
 
   // A recogniser of the touch in progress changed its state outside a touch call (a timer).
   static void recognizerStateChanged(GestureRecognizer* recognizer);

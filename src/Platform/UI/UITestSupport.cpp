@@ -1,8 +1,11 @@
 #include "Platform/UI/UITestSupport.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -37,10 +40,7 @@ Application& application() {
   return Application::shared();
 }
 
-QPointF toQt(const Window& w, Point p) {
-  float s = const_cast<Window&>(w).backend().logicalPerPoint();
-  return QPointF(p.x * s, p.y * s);
-}
+QPointF toQt(const Window& w, Point p) { return const_cast<Window&>(w).backend().toWindow(p); }
 
 void sendMouse(Window& w, QEvent::Type type, Point p, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
@@ -64,6 +64,8 @@ void UIHarness::setUp(std::shared_ptr<ViewController> root, float scale) {
   Screen::setScale(scale);
   Clock::shared().setManual(true);
   window_ = std::make_shared<Window>();
+  // Test windows keep no frame in the user's settings.
+  window_->backend().setFrameAutosaveName({});
   window_->setRootViewController(std::move(root));
   window_->makeKeyAndVisible();
   app().setURLOpener([this](const std::string& url) {
@@ -202,6 +204,67 @@ void UIHarness::pressKey(Key key) {
   }
   QKeyEvent e(QEvent::KeyPress, code, mods);
   QCoreApplication::sendEvent(qw, &e);
+}
+
+void UIHarness::doubleClick(Point p) {
+  window_->backend().router().setNextTapCount(1);
+  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  touchUp(p);
+  window_->backend().router().setNextTapCount(2);
+  sendMouse(*window_, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(*window_, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+  touchUp(p);
+}
+
+void UIHarness::wheel(Point p, int angleDelta) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return;
+  QPointF local = toQt(*window_, p);
+  QWheelEvent e(local, qw->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(qw, &e);
+}
+
+void UIHarness::resizeWindow(int width, int height) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return;
+  qw->resize(width, height);
+  runUntilIdle();
+}
+
+ImageRef UIHarness::renderWindow() { return qt::makeImage(window_->backend().renderWindow(), 1); }
+
+bool UIHarness::pressKeys(const std::string& keys) {
+  QWindow* qw = window_->backend().qwindow();
+  QKeySequence seq =
+      QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+  if (!qw || seq.count() != 1) return false;
+  QKeyCombination combo = seq[0];
+  QString text;
+  if (!(combo.keyboardModifiers() & ~Qt::ShiftModifier) && combo.key() < Qt::Key_Escape)
+    text = QChar(combo.key());
+  QKeyEvent press(QEvent::KeyPress, combo.key(), combo.keyboardModifiers(), text);
+  QCoreApplication::sendEvent(qw, &press);
+  QKeyEvent release(QEvent::KeyRelease, combo.key(), combo.keyboardModifiers(), text);
+  QCoreApplication::sendEvent(qw, &release);
+  return press.isAccepted();
+}
+
+bool UIHarness::dropFiles(const std::vector<std::string>& paths, Point p) {
+  QWindow* qw = window_->backend().qwindow();
+  if (!qw) return false;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths)
+    urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+  data.setUrls(urls);
+  QPointF local = toQt(*window_, p);
+  QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(qw, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(qw, &drop);
+  return drop.isAccepted();
 }
 
 void UIHarness::hideWindow() { window_->backend().hide(); }

@@ -73,6 +73,22 @@ class UIHarness {
   enum class Key { Backspace, Delete, Left, Right, Home, End, Return, Paste, Copy };
   void typeText(const std::string& text);
   void pressKey(Key key);
+  // One key combination in Qt's portable text ("Ctrl+O", "Esc", "Shift+Tab"), pressed and
+  // released; true when the window used the press.
+  bool pressKeys(const std::string& keys);
+  // Drags `paths` (local files) onto the window at `p` and drops them; true when the window
+  // took the drop.
+  bool dropFiles(const std::vector<std::string>& paths, Point p = {160, 240});
+  // A double click at `p`, as the desktop sends it (the second press comes twice).
+  void doubleClick(Point p);
+  // The plain wheel at `p`; 120 units per notch, positive away from the user.
+  void wheel(Point p, int angleDelta);
+  // Resizes the Qt window to `width` x `height` of its logical pixels (the screen then scales
+  // to fit) and lays out.
+  void resizeWindow(int width, int height);
+  // The whole Qt window as it is painted on the desktop, margins included (device pixels,
+  // scale 1).
+  ImageRef renderWindow();
   // Hides (minimises) and shows the window again.
   void hideWindow();
   void showWindow();

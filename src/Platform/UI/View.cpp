@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UI/Accessibility.h"
 #include "Platform/UI/AnimationTracks.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Painter.h"
@@ -39,6 +40,7 @@ View::~View() {
   for (auto& sub : subviews_) sub->superview_ = nullptr;
   for (auto& g : recognizers_) g->view_ = nullptr;
   WindowBackend::viewDestroyed(this);
+  Accessibility::viewDestroyed(this);
 }
 
 // ----- geometry
@@ -125,6 +127,7 @@ void View::setHidden(bool hidden) {
       (gFirstResponder == this || gFirstResponder->isDescendantOf(this)))
     gFirstResponder->resignFirstResponder();
   setNeedsDisplay();
+  Accessibility::shownChanged(this, !hidden);
 }
 
 void View::setBackgroundColor(std::optional<Color> color) {
@@ -165,10 +168,13 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
   if (view->superview_) view->superview_->detachChild(view.get());
   view->superview_ = this;
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+  if (view->subtreeNeedsLayout_) setNeedsLayoutAbove();
   view->notifyMovedToWindow(oldWindow, window_);
   view->didMoveToSuperview();
   didAddSubview(view.get());
   setNeedsDisplay();
+  // A panel or alert arriving on screen is news to a screen reader.
+  if (window_ && !oldWindow) Accessibility::shownChanged(view.get(), true);
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
@@ -216,6 +222,7 @@ void View::removeFromSuperview() {
   if (!superview_) return;
   std::shared_ptr<View> keep = weak_from_this().lock();
   Window* oldWindow = window_;
+  if (oldWindow) Accessibility::shownChanged(this, false);
   willMoveToSuperview(nullptr);
   superview_->detachChild(this);
   notifyMovedToWindow(oldWindow, nullptr);
@@ -260,16 +267,29 @@ Window* View::window() const { return window_; }
 
 void View::setNeedsLayout() {
   needsLayout_ = true;
+  setNeedsLayoutAbove();
   if (window_) window_->backend().requestUpdate();
 }
 
-void View::layoutIfNeeded() {
+// A marked view marks the path up to the window, so layout visits only subtrees that hold
+// marked views. The walk stops at the first ancestor already marked: its own ancestors are.
+void View::setNeedsLayoutAbove() {
+  for (View* v = this; v && !v->subtreeNeedsLayout_; v = v->superview_)
+    v->subtreeNeedsLayout_ = true;
+}
+
+void View::layoutTree() {
+  if (!subtreeNeedsLayout_) return;
+  // Cleared first: a layoutSubviews below that marks a view again marks this path again.
+  subtreeNeedsLayout_ = false;
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
   }
-  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
+  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutTree();
 }
+
+void View::layoutIfNeeded() { layoutTree(); }
 
 void View::sizeToFit() {
   Size s = sizeThatFits(bounds_.size());
@@ -402,5 +422,44 @@ bool View::resignFirstResponder() {
 bool View::isFirstResponder() const { return gFirstResponder == this; }
 
 View* View::currentFirstResponder() { return gFirstResponder; }
+
+// ----- accessibility
+
+void View::setAccessibilityRole(AccessibilityRole role) { role_ = role; }
+
+AccessibilityRole View::accessibilityRole() const {
+  return role_ ? *role_ : Accessibility::defaultRole(*this);
+}
+
+void View::setAccessibilityLabel(std::string label) {
+  accessibilityLabel_ = std::move(label);
+  Accessibility::nameChanged(this);
+}
+
+std::string View::accessibilityLabel() const {
+  return accessibilityLabel_ ? *accessibilityLabel_ : Accessibility::defaultLabel(*this);
+}
+
+void View::setAccessibilityDescription(std::string description) {
+  accessibilityDescription_ = std::move(description);
+}
+
+const std::string& View::accessibilityDescription() const { return accessibilityDescription_; }
+
+bool View::accessibilityAdjust(float) { return false; }
+
+bool View::acceptsKeyboardFocus() const {
+  switch (accessibilityRole()) {
+    case AccessibilityRole::Button:
+    case AccessibilityRole::Slider:
+    case AccessibilityRole::Tab:
+    case AccessibilityRole::TextField:
+    case AccessibilityRole::Table:
+      return isUserInteractionEnabled() && isAccessibilityEnabled() &&
+             Accessibility::isShown(*this);
+    default:
+      return false;
+  }
+}
 
 }  // namespace vx

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Platform/Foundation/Geometry.h"
@@ -30,6 +31,28 @@ class Window;
 class GestureRecognizer;
 class ViewController;
 struct ViewAnimationState;
+
+// What a screen reader is told a view is. None: the view itself is not shown to it (its
+// children are, in its place).
+enum class AccessibilityRole {
+  None,
+  Window,
+  Button,
+  Slider,
+  Tab,
+  Table,
+  Row,
+  TextField,
+  Image,
+  Alert,
+  Label,
+  Group,
+};
+
+// The value of an adjustable view (a slider): where it is, its range and one keyboard step.
+struct AccessibilityRange {
+  float value = 0, minimum = 0, maximum = 0, step = 1;
+};
 
 class View : public std::enable_shared_from_this<View> {
  public:
@@ -96,6 +119,8 @@ class View : public std::enable_shared_from_this<View> {
   // marked subviews). The window lays out marked views before every repaint.
   void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
+  // True while this view or one below it is marked.
+  bool subtreeNeedsLayout() const { return subtreeNeedsLayout_; }
   void layoutIfNeeded();
   virtual void layoutSubviews() {}
   virtual Size sizeThatFits(Size /*size*/) const { return bounds_.size(); }
@@ -140,6 +165,32 @@ class View : public std::enable_shared_from_this<View> {
   // The controller whose view this is, if any.
   ViewController* viewController() const { return controller_; }
 
+  // Accessibility: how screen readers and the keyboard see the view. Role and name default
+  // from the view's kind (a button's title or label, a label's text); a screen names what
+  // shows no text (icon buttons: "Camera") and gives roles the kind cannot know ("Tab").
+  void setAccessibilityRole(AccessibilityRole role);
+  AccessibilityRole accessibilityRole() const;
+  void setAccessibilityLabel(std::string label);
+  std::string accessibilityLabel() const;
+  // A longer description ("Word mosaic of the photo with the words ...").
+  void setAccessibilityDescription(std::string description);
+  const std::string& accessibilityDescription() const;
+  // Text of the value (a slider's printed value, a field's text); empty when none.
+  virtual std::string accessibilityValue() const { return {}; }
+  // Adjustable views report their range; the keyboard moves it by steps.
+  virtual std::optional<AccessibilityRange> accessibilityRange() const { return std::nullopt; }
+  // Moves the value by `steps` steps (negative: down), as a drag would; false when fixed.
+  virtual bool accessibilityAdjust(float steps);
+  // The adjusting ended, as a released drag.
+  virtual void accessibilityAdjustEnded() {}
+  // The press action (a tap); false when the view has none.
+  virtual bool accessibilityActivate() { return false; }
+  virtual bool isAccessibilitySelected() const { return false; }
+  virtual bool isAccessibilityEnabled() const { return true; }
+  // Takes keyboard focus with Tab: buttons, sliders, tabs, fields, tables (and what the
+  // screen marks so) while shown and enabled.
+  virtual bool acceptsKeyboardFocus() const;
+
  protected:
   // Touch hooks. The default passes the touches on to the superview, as an untouched view
   // would; the root of a window drops them.
@@ -179,6 +230,7 @@ class View : public std::enable_shared_from_this<View> {
   bool clipsToBounds_ = false;
   bool userInteraction_ = true;
   bool needsLayout_ = true;
+  bool subtreeNeedsLayout_ = true;
   bool needsDisplay_ = true;
   int tag_ = 0;
   std::optional<Color> backgroundColor_;
@@ -189,6 +241,9 @@ class View : public std::enable_shared_from_this<View> {
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::unique_ptr<ViewAnimationState> anim_;
+  std::optional<AccessibilityRole> role_;
+  std::optional<std::string> accessibilityLabel_;
+  std::string accessibilityDescription_;
 };
 
 }  // namespace vx

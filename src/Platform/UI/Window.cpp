@@ -42,6 +42,12 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   insertSubview(root_->sharedView(), 0);
 }
 
+void Window::setFullScreen(bool on) { backend_->setFullScreen(on); }
+bool Window::isFullScreen() const { return backend_->isFullScreen(); }
+void Window::setFrameAutosaveName(std::string key) {
+  backend_->setFrameAutosaveName(std::move(key));
+}
+
 float Window::scale() const { return backend_->scale(); }
 
 void Window::displayIfNeeded() {

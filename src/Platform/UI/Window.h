@@ -1,10 +1,12 @@
-// The window: the root of a view tree shown on the desktop as the 320 x 480 point screen at
-// the screen scale. It turns mouse, pinch and wheel events into touches and zoom events for
-// its views, lays out and repaints what is marked, and reports hiding and showing to the
-// application as leaving and returning to the foreground.
+// The window: the root of a view tree shown on the desktop as the 320 x 480 point screen,
+// first at the screen scale; resized or maximised, the whole screen scales uniformly over the
+// tiled background "bg". It turns mouse, pinch, wheel and keys into touches, zoom steps and
+// keyboard focus for its views, lays out and repaints what is marked, and reports hiding and
+// showing to the application as leaving and returning to the foreground.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Platform/UI/View.h"
 
@@ -23,6 +25,13 @@ class Window : public View {
   void makeKeyAndVisible();
   bool isKeyWindow() const;
   bool isVisible() const;
+
+  // The desktop window: full screen on and off (F11 toggles it), and the user settings key
+  // under which its size, place and state are kept across runs ("VerbaluxWindowFrame" by
+  // default; empty keeps nothing).
+  void setFullScreen(bool on);
+  bool isFullScreen() const;
+  void setFrameAutosaveName(std::string key);
 
   // The root controller's view fills the window, at the back.
   ViewController* rootViewController() const { return root_.get(); }
