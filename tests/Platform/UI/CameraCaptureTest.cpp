@@ -6,6 +6,7 @@
 #include "Platform/UI/Control.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/PickRecorder.h"
 #include "Platform/UI/UITestSupport.h"
 
 namespace vx {
@@ -36,15 +37,6 @@ struct FakeCamera : CameraFrameSource {
   ImageRef last;
 };
 
-struct Picks : ImagePickerControllerDelegate {
-  std::vector<PickedMediaInfo> picked;
-  int cancelled = 0;
-  void didFinishPickingMediaWithInfo(ImagePickerController*, const PickedMediaInfo& info) override {
-    picked.push_back(info);
-  }
-  void imagePickerControllerDidCancel(ImagePickerController*) override { ++cancelled; }
-};
-
 class CameraCaptureTest : public ::testing::Test {
  protected:
   void useCamera(bool present) {
@@ -63,7 +55,7 @@ class CameraCaptureTest : public ::testing::Test {
 
   test::UIHarness ui;
   std::shared_ptr<FakeCamera::State> camera = std::make_shared<FakeCamera::State>();
-  Picks picks;
+  test::PickRecorder picks;
 };
 
 TEST_F(CameraCaptureTest, WithoutACameraThePickerStaysOnItsDefaultSource) {

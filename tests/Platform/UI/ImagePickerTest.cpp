@@ -9,19 +9,11 @@
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/ImagePickerController.h"
+#include "Platform/UI/PickRecorder.h"
 #include "Platform/UI/UITestSupport.h"
 
 namespace vx {
 namespace {
-
-struct Picks : ImagePickerControllerDelegate {
-  std::vector<PickedMediaInfo> picked;
-  int cancelled = 0;
-  void didFinishPickingMediaWithInfo(ImagePickerController*, const PickedMediaInfo& info) override {
-    picked.push_back(info);
-  }
-  void imagePickerControllerDidCancel(ImagePickerController*) override { ++cancelled; }
-};
 
 class ImagePickerTest : public ::testing::Test {
  protected:
@@ -53,7 +45,7 @@ class ImagePickerTest : public ::testing::Test {
     return paths.size();
   }
 
-  Picks picks;
+  test::PickRecorder picks;
   test::UIHarness ui;
   std::filesystem::path dir;
   std::shared_ptr<ImagePickerController> picker;
