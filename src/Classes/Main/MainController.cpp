@@ -4,6 +4,7 @@
 #include "Classes/Finetune/FinetuneMenu.h"
 #include "Classes/FotoView/FotoView.h"
 #include "Classes/Main/MainView.h"
+#include "Classes/Style/StyleMenu.h"
 #include "Classes/Presets/VerbaluxPreset.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
@@ -81,6 +82,7 @@ void MainController::buildMenus() {
   }
 
   presetsMenu_ = std::make_shared<PresetMenu>();
+  presetsMenu_->setPresetEditMenu(std::make_shared<StyleMenu>());
   presetsMenu_->setDelegate(this);
   presetsMenu_->bClose()->addTarget(this, &MainController::onButtonPresetClose,
                                     ControlEvent::TouchUpInside);

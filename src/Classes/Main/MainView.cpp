@@ -39,6 +39,8 @@ MainView::MainView(Rect frame) : ImageView(Rect{frame.x, frame.y, kScreenW, kScr
 
 MainView::~MainView() = default;
 
+void MainView::setFrame(Rect frame) { ImageView::setFrame({frame.x, frame.y, kScreenW, kScreenH}); }
+
 void MainView::buildHeader() {
   header_ = Header::header();
   bCamera_ = headerButton("icon_import_cam_g", 0);

@@ -31,6 +31,9 @@ class MainView : public ImageView {
   const std::shared_ptr<JtButton>& bPreset() const { return bPreset_; }
   const std::shared_ptr<JtButton>& bFinetune() const { return bFinetune_; }
 
+  // Keeps the 320 x 480 point size; only the origin follows.
+  void setFrame(Rect frame) override;
+
   // Slide the header above the screen and back, in 0.3 s.
   void hideHeader();
   void showHeader();

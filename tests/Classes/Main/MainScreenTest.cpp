@@ -18,7 +18,9 @@
 #include "Classes/JtAppDelegate.h"
 #include "Classes/Main/MainController.h"
 #include "Classes/Main/MainView.h"
+#include "Classes/Presets/PresetMenu.h"
 #include "Classes/Presets/VerbaluxPreset.h"
+#include "Classes/Style/StyleMenu.h"
 #include "Classes/VerbaluxAppDelegate.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
@@ -125,6 +127,11 @@ TEST_F(MainScreenTest, FirstStartShowsTheDefaultPhotoAndItsPreview) {
   EXPECT_FALSE(foto().activity());
   EXPECT_FALSE(c.pipeline().stampWords().empty());
   EXPECT_FALSE(Application::shared().isIgnoringInteractionEvents());
+  // The view keeps the screen's size whatever frame it is given.
+  auto other = std::make_shared<MainView>(Rect{0, 0, 100, 100});
+  EXPECT_EQ(other->frame(), (Rect{0, 0, 320, 480}));
+  other->setFrame({10, 20, 640, 960});
+  EXPECT_EQ(other->frame(), (Rect{10, 20, 320, 480}));
   // The buttons sit where the bars put them.
   EXPECT_EQ(view().bSave()->frame(), (Rect{160, 0, 80, 54}));
   EXPECT_EQ(view().bFinetune()->frame(), (Rect{240, 6, 80, 54}));
@@ -362,6 +369,34 @@ TEST_F(MainScreenTest, HeaderScreensOpenWithoutRendering) {
   waitForRender();
   EXPECT_EQ(c.modalViewController(), nullptr);
   EXPECT_EQ(c.renderCount(), 2);
+}
+
+TEST_F(MainScreenTest, PresetEditsRenderWithNewWordsOnlyForAFontChange) {
+  MainController& c = start();
+  PresetMenu& menu = *c.presetsMenu();
+  ASSERT_NE(dynamic_cast<StyleMenu*>(menu.presetEditMenu().get()), nullptr);
+  const std::shared_ptr<PresetData> preset = menu.currentPresetData();
+  // clang-format off
+  const struct { std::optional<std::string> info; bool newWords; } kEdits[] = {
+      {std::nullopt, false},
+      {std::string("VerbaluxPreset_ChangedFont"), true},
+      {std::string("something else"), false},
+  };
+  // clang-format on
+  int renders = c.renderCount();
+  for (const auto& edit : kEdits) {
+    menu.presetEditMenuDidChangePresetData(preset, edit.info);
+    waitForRender();
+    EXPECT_EQ(c.renderCount(), ++renders);
+    EXPECT_EQ(c.pipeline().lastTimings().wordImages > 0, edit.newWords)
+        << edit.info.value_or("(none)");
+  }
+  // Selecting another slot renders with new words too.
+  menu.onPresetButton(menu.presetButtons()[3].get());
+  waitForRender();
+  EXPECT_EQ(c.renderCount(), ++renders);
+  EXPECT_GT(c.pipeline().lastTimings().wordImages, 0);
+  EXPECT_EQ(c.currentPreset()->name(), menu.currentVerbaluxPreset()->name());
 }
 
 TEST_F(MainScreenTest, EscapeClosesTheOpenMenu) {
