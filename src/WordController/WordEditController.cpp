@@ -176,6 +176,7 @@ std::shared_ptr<TableViewCell> WordEditController::makeCell() {
   cell->contentView()->addSubview(field);
   auto button = std::make_shared<Button>(Rect{0, 0, kRandomButtonWidth, kRandomButtonHeight});
   button->setImage(imageNamed("bt_random"));
+  button->setAccessibilityLabel("Random word");
   button->addAction(ControlEvent::TouchUpInside,
                     [this](Control* sender, const Event*) { onRandomWord(sender); });
   cell->setAccessoryView(button);

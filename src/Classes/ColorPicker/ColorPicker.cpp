@@ -36,6 +36,8 @@ ColorPicker::ColorPicker() : MenuView(kFrame) {
   tabRgb_ = buttonWithStyle(1, "RGB");
   tabRgb_->setFrame(tabRgb_->frame().offsetBy(tabHsb_->frame().maxX() - 4, 0));
   for (JtButton* tab : {tabHsb_.get(), tabRgb_.get()})
+    tab->setAccessibilityRole(AccessibilityRole::Tab);
+  for (JtButton* tab : {tabHsb_.get(), tabRgb_.get()})
     tab->addTarget(this, &ColorPicker::setActiveTab, vx::ControlEvent::TouchUpInside);
 
   cCurrentColor_ = JtGui::colorSelectorWithFrame({8, 56, 72, 36}, kFirstColor);

@@ -11,6 +11,10 @@ CropMenu::CropMenu() : MenuView(kFrame) {
   bCrop11_ = makeModeButton("icon_crop_1-1_g", {85, 52, 71, 72});
   bCrop43_ = makeModeButton("icon_crop_4-3_g", {163, 52, 71, 72});
   bCrop169_ = makeModeButton("icon_crop_16-9_g", {241, 52, 71, 72});
+  bCropFree_->setAccessibilityLabel("Free crop");
+  bCrop11_->setAccessibilityLabel("1:1");
+  bCrop43_->setAccessibilityLabel("4:3");
+  bCrop169_->setAccessibilityLabel("16:9");
   selectButton(bCropFree_.get());
 }
 

@@ -41,6 +41,8 @@ class MainController : public ViewController,
  public:
   // How long quitting waits for a render in flight before it saves what it has.
   static constexpr double kQuitRenderWaitSeconds = 20;
+  // What a screen reader says of the rendered picture: the words it is made of, each once.
+  static std::string mosaicDescription(const std::vector<std::string>& words);
 
   // `sources` replaces parts of the pipeline's inputs (tests: a smaller pixel budget).
   explicit MainController(RenderPipeline::Sources sources = {});

@@ -1,5 +1,7 @@
 // Render requests: touches off, the pipeline's worker on the background queue, and its two
 // main-thread steps (a new photo into the photo view, the finished preview onto the screen).
+#include <algorithm>
+
 #include "Classes/Crop/CropMenu.h"
 #include "Classes/FotoView/FotoView.h"
 #include "Classes/Main/MainController.h"
@@ -46,9 +48,23 @@ void MainController::installNewOriginalImage(const ImageRef& photo) {
   fotoView_->setOrgImage(imageWithBoundingSize(*photo, {b.w * scale, b.h * scale}));
 }
 
+std::string MainController::mosaicDescription(const std::vector<std::string>& words) {
+  std::string text = "Word mosaic of the photo with the words";
+  std::vector<std::string> seen;
+  for (const std::string& w : words) {
+    if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
+    text += (seen.empty() ? " " : ", ") + w;
+    seen.push_back(w);
+  }
+  return text;
+}
+
 void MainController::finishRender(bool rendered, const std::function<void()>& finishedBlock) {
   fotoView_->setActivity(false);
-  if (rendered) fotoView_->setResImage(pipeline_->previewPlatformImage());
+  if (rendered) {
+    fotoView_->setResImage(pipeline_->previewPlatformImage());
+    fotoView_->resView()->setAccessibilityDescription(mosaicDescription(pipeline_->stampWords()));
+  }
   isRendering_ = false;
   ++renderCount_;
   if (finishedBlock) finishedBlock();

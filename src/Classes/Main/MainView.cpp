@@ -47,6 +47,11 @@ void MainView::buildHeader() {
   bLoad_ = headerButton("icon_import_photo_g", 1);
   bSave_ = headerButton("icon_share_g", 2);
   bInfo_ = headerButton("icon_info_g", 3);
+  // The header's buttons are icons alone; screen readers need their names in words.
+  bCamera_->setAccessibilityLabel("Camera");
+  bLoad_->setAccessibilityLabel("Photo library");
+  bSave_->setAccessibilityLabel("Share");
+  bInfo_->setAccessibilityLabel("Info");
   for (auto* b : {&bCamera_, &bLoad_, &bSave_, &bInfo_}) header_->addSubview(*b);
   addSubview(header_);
 }

@@ -61,6 +61,7 @@ MenuView::MenuView(vx::Rect frame) : vx::ImageView(vx::Rect{0, frame.y, kScreenW
   setUserInteractionEnabled(true);
 
   bClose_ = buttonWithStyle(2, vx::imageNamed("icon_close_g"));
+  bClose_->setAccessibilityLabel("Close");
   bClose_->setFrame({280, 6, 42, 42});
   addSubview(bClose_);
   bClose_->addTarget(this, &MenuView::onClose, vx::ControlEvent::TouchUpInside);

@@ -43,6 +43,8 @@ PresetMenu::PresetMenu() : MenuView(kFrame) {
   tabCustom_ = buttonWithStyle(1, "CUSTOM STYLES");
   tabCustom_->setFrame(tabCustom_->frame().offsetBy(tabPresets_->frame().w - 5, 0));
   for (JtButton* tab : {tabPresets_.get(), tabCustom_.get()})
+    tab->setAccessibilityRole(AccessibilityRole::Tab);
+  for (JtButton* tab : {tabPresets_.get(), tabCustom_.get()})
     tab->addTarget(this, &PresetMenu::setActiveTab, vx::ControlEvent::TouchUpInside);
   for (int i = 0; i < kSlotCount; i++) {
     presetButtons_[i] = presetButtonWithIndex(i, false);

@@ -16,6 +16,7 @@
 
 #include "App/DesktopInput.h"
 #include "Classes/Finetune/FinetuneMenu.h"
+#include "Classes/FotoView/FotoView.h"
 #include "Classes/Main/MainController.h"
 #include "Classes/Main/MainView.h"
 #include "Platform/Foundation/Paths.h"
@@ -111,6 +112,21 @@ TEST_F(MainScreenAccessTest, TheToolbarsReadInOrderWithTheFooterByName) {
     names.push_back(b->accessibilityLabel());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"CROP", "WORDS", "STYLE", "FINETUNE"}));
+  // The header's icons get names of words.
+  names.clear();
+  for (View* b : {v.bCamera().get(), v.bLoad().get(), v.bSave().get(), v.bInfo().get()})
+    names.push_back(b->accessibilityLabel());
+  EXPECT_EQ(names, (std::vector<std::string>{"Camera", "Photo library", "Share", "Info"}));
+}
+
+TEST_F(MainScreenAccessTest, TheMosaicIsDescribedByItsWords) {
+  const std::vector<std::string>& words = controller_->pipeline().stampWords();
+  ASSERT_FALSE(words.empty());
+  std::string description = MainController::mosaicDescription(words);
+  EXPECT_EQ(controller_->fotoView()->resView()->accessibilityDescription(), description);
+  EXPECT_EQ(controller_->fotoView()->resView()->accessibilityRole(), AccessibilityRole::Image);
+  EXPECT_EQ(MainController::mosaicDescription({"SUN", "SKY", "SUN", "SEA"}),
+            "Word mosaic of the photo with the words SUN, SKY, SEA");
 }
 
 TEST_F(MainScreenAccessTest, StyleFromTheKeyboardOpensThePresetMenuAndEscClosesIt) {
