@@ -101,7 +101,9 @@ void installDesktopInput(Application& application, MainController& controller) {
   });
   application.addShortcut("Ctrl+V", [c] { pastePhoto(*c); });
   application.addShortcut("Esc", [c] { c->closeOpenMenu(); });
-  application.addShortcut("Ctrl+Q", [&application] { application.quit(0); });
+  // Quitting works during a render too; the quit then waits for it and saves.
+  application.addShortcut(
+      "Ctrl+Q", [&application] { application.quit(0); }, Application::ShortcutAvailability::Always);
   application.setFileDropHandler(
       [c](const std::vector<std::string>& paths) { c->openPhotoFiles(paths); });
 }

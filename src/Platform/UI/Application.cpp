@@ -44,7 +44,8 @@ struct Application::Impl {
   bool background = false;
   bool terminated = false;
   std::function<bool(const std::string&)> opener;
-  std::map<std::string, std::function<void()>> shortcuts;
+  std::map<std::string, std::pair<std::function<void()>, Application::ShortcutAvailability>>
+      shortcuts;
   FileDropHandler dropHandler;
 };
 
@@ -124,21 +125,23 @@ void Application::setURLOpener(std::function<bool(const std::string& url)> opene
   d->opener = std::move(opener);
 }
 
-bool Application::addShortcut(std::string keys, std::function<void()> action) {
+bool Application::addShortcut(std::string keys, std::function<void()> action,
+                              ShortcutAvailability availability) {
   std::string normal = normalizedKeys(keys);
   if (normal.empty()) return false;
   if (action)
-    d->shortcuts[normal] = std::move(action);
+    d->shortcuts[normal] = {std::move(action), availability};
   else
     d->shortcuts.erase(normal);
   return true;
 }
 
 bool Application::performShortcut(const std::string& keys) {
-  if (isIgnoringInteractionEvents()) return false;
   auto it = d->shortcuts.find(normalizedKeys(keys));
   if (it == d->shortcuts.end()) return false;
-  std::function<void()> action = it->second;  // the action may replace itself
+  if (isIgnoringInteractionEvents() && it->second.second != ShortcutAvailability::Always)
+    return false;
+  std::function<void()> action = it->second.first;  // the action may replace itself
   action();
   return true;
 }

@@ -90,10 +90,13 @@ class Application {
   // Keyboard shortcuts of the whole application, in Qt's portable key text ("Ctrl+O", "Esc",
   // "F11"). Esc goes to an open alert or modal screen first. Shortcuts do nothing while
   // interaction events are ignored. Adding keys again replaces their action; an empty action
-  // removes them. Keys Qt cannot read are refused (false).
-  bool addShortcut(std::string keys, std::function<void()> action);
+  // removes them. Keys Qt cannot read are refused (false). A shortcut added as Always (quitting)
+  // works while interaction events are ignored too.
+  enum class ShortcutAvailability { WhenIdle, Always };
+  bool addShortcut(std::string keys, std::function<void()> action,
+                   ShortcutAvailability availability = ShortcutAvailability::WhenIdle);
   // Runs the action of `keys` (as the window does for a key press); false when there is none
-  // or interaction events are ignored.
+  // or it is not available while interaction events are ignored.
   bool performShortcut(const std::string& keys);
 
   // Local files dropped on the window, as absolute paths in the order dropped. Without a

@@ -249,17 +249,21 @@ QPointF WindowBackend::toWindow(Point p) const {
 bool WindowBackend::keyPressed(const QKeyEvent& e) {
   if (!Application::exists()) return false;
   Application& app = Application::shared();
-  // Busy: every key is swallowed, none reaches Qt's own handling either.
-  if (app.isIgnoringInteractionEvents()) return true;
+  QKeyCombination combo(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key()));
+  const std::string keys = QKeySequence(combo).toString(QKeySequence::PortableText).toStdString();
+  // Busy: every key is swallowed, none reaches Qt's own handling either; only the shortcuts
+  // that must always work (quitting) run.
+  if (app.isIgnoringInteractionEvents()) {
+    app.performShortcut(keys);
+    return true;
+  }
   if (typeIntoField(e)) return true;
   // Tab from the last field keeps the keyboard in it, as the fields' own order says.
   bool tab = e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab;
   if (tab && dynamic_cast<TextField*>(View::currentFirstResponder())) return true;
   if (focus_.keyPressed(e)) return true;
   if (e.key() == Qt::Key_Escape && e.modifiers() == Qt::NoModifier && escapeModal()) return true;
-  QKeyCombination combo(e.modifiers() & ~Qt::KeypadModifier, Qt::Key(e.key()));
-  if (app.performShortcut(QKeySequence(combo).toString(QKeySequence::PortableText).toStdString()))
-    return true;
+  if (app.performShortcut(keys)) return true;
   if (e.key() == Qt::Key_F11 && e.modifiers() == Qt::NoModifier) {
     setFullScreen(!isFullScreen());
     return true;

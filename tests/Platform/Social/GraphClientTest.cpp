@@ -122,7 +122,7 @@ struct SocialFlow : ::testing::Test {
           vx::SocialConfig::kTokenURLKey, vx::SocialConfig::kGraphURLKey,
           vx::SocialConfig::kLoginTimeoutKey, vx::SocialConfig::kRequestTimeoutKey})
       d.removeObjectForKey(key);
-    d.synchronize();
+    EXPECT_TRUE(d.synchronize());
     if (!lastToken.empty())
       EXPECT_FALSE(anyFileHolds(vxtest::scratchHome(), lastToken))
           << "the token was written to a file";
@@ -412,7 +412,7 @@ TEST(TokenStoreTest, WithoutAKeyringTheTokenStaysInMemoryOnly) {
     EXPECT_EQ(store.read(), "");
     store.write("memory-only-secret");
   }
-  vx::UserDefaults::standard().synchronize();
+  EXPECT_TRUE(vx::UserDefaults::standard().synchronize());
   EXPECT_FALSE(anyFileHolds(vxtest::scratchHome(), "memory-only-secret"));
   vx::TokenStore later;
   EXPECT_EQ(later.read(), "") << "nothing survives the process's memory";

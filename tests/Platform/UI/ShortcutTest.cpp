@@ -70,13 +70,17 @@ TEST_F(ShortcutTest, RefusesUnreadableKeysAndRemovesWithAnEmptyAction) {
   EXPECT_EQ(ran, std::vector<std::string>{"second"});
 }
 
-TEST_F(ShortcutTest, DoNothingWhileInteractionIsIgnored) {
+TEST_F(ShortcutTest, DoNothingWhileInteractionIsIgnoredButQuitting) {
   ui.app().addShortcut("Ctrl+S", [this] { ran.push_back("save"); });
+  ui.app().addShortcut(
+      "Ctrl+Q", [this] { ran.push_back("quit"); }, Application::ShortcutAvailability::Always);
   ui.app().beginIgnoringInteractionEvents();
   ui.pressKeys("Ctrl+S");
   EXPECT_FALSE(ui.app().performShortcut("Ctrl+S"));
+  ui.pressKeys("Ctrl+Q");
   ui.app().endIgnoringInteractionEvents();
-  EXPECT_TRUE(ran.empty());
+  EXPECT_EQ(ran, std::vector<std::string>{"quit"});
+  ran.clear();
   ui.pressKeys("Ctrl+S");
   EXPECT_EQ(ran, std::vector<std::string>{"save"});
 }
