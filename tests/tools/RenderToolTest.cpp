@@ -168,34 +168,23 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
     const char* message;
     int status;
   } cases[] = {
+      // clang-format off
       {"missing photo", {path("none.jpg")}, "none.jpg", 1},
       {"not a picture", {path("garbage.jpg")}, "garbage.jpg", 1},
       {"cut-short JPEG", {path("cut.jpg")}, "cut.jpg", 1},
       {"damaged PNG", {path("damaged.png")}, "damaged.png", 1},
       {"unknown preset", {"--preset", "Neon Dreams", photo}, "unknown preset", 2},
       {"slot out of range", {"--preset", "8", photo}, "unknown preset", 2},
-      {"invalid preset string",
-       {"--preset-string", "id=VX&ver=1.0&name=x&data=%%%", photo},
-       "invalid preset string",
-       2},
+      {"invalid preset string", {"--preset-string", "id=VX&ver=1.0&name=x&data=%%%", photo}, "invalid preset string", 2},
       {"empty word", {"--words", "one,,three", photo}, "empty", 2},
       {"word with whitespace", {"--words", "two words", photo}, "whitespace", 2},
       {"word with a tab", {"--words", "a\tb", photo}, "whitespace", 2},
       {"eleven words", {"--words", "a,b,c,d,e,f,g,h,i,j,k", photo}, "ten words", 2},
       {"word not UTF-8", {"--words", "ok,a\xff", photo}, "not UTF-8", 2},
       {"only a word too narrow for the budget", {"--words", "|", photo}, "none of the words", 1},
-      {"only words without ink",
-       {"--words", "\u200B,\u00AD,\u2800,\u2060", photo},
-       "none of the words",
-       1},
+      {"only words without ink", {"--words", "\u200B,\u00AD,\u2800,\u2060", photo}, "none of the words", 1},
       {"only a word no font has", {"--words", "\U000F0000", photo}, "U+F0000", 1},
-      {"word with a control character",
-       {"--words",
-        "a\x01"
-        "b",
-        photo},
-       "control character",
-       2},
+      {"word with a control character", {"--words", "a\x01" "b", photo}, "control character", 2},
       {"word of DEL", {"--words", "\x7F", photo}, "control character", 2},
       {"tall photo 3 wide", {path("tall.png")}, "no word fits", 1},
       {"wide photo 3 high", {path("wide.png")}, "no word fits", 1},
@@ -216,6 +205,7 @@ TEST_F(RenderTool, BadInputGivesOneLineAndNoOutput) {
       {"unknown option", {"--colour", "red", photo}, "unknown option", 2},
       {"flag given a value", {"--force=yes", photo}, "--force takes no value", 2},
       {"fine-tune out of range", {"--tolerance", "500", photo}, "--tolerance", 2},
+      // clang-format on
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = quick(c.args);
