@@ -123,6 +123,8 @@ void WordEditController::focusRow(int row) {
 }
 
 void WordEditController::showAlert(const std::string& message) {
+  // Fast typing past a limit would stack one alert per key; one says it.
+  if (!AlertView::visibleAlerts().empty()) return;
   auto alert = std::make_shared<AlertView>("", message, nullptr, "Ok");
   alert->show();
 }

@@ -143,6 +143,20 @@ TEST_F(WordEditorTest, AtTenWordsAddAndSpaceExplainTheLimit) {
   EXPECT_EQ(list->__wordSets().front().size(), 10u);
 }
 
+TEST_F(WordEditorTest, TypingOnPastALimitGivesOneAlertAndReachesNothingBehindIt) {
+  openNewSet();
+  type("supercalifragilistic expiali");
+  // One alert for the whole run of refused keys, and nothing typed while it is up: not the
+  // space, not the letters after it.
+  EXPECT_EQ(alertMessages(), std::vector<std::string>{kTooLong});
+  EXPECT_EQ(field(0)->text(), "supercalifra");
+  EXPECT_EQ(editorTable().numberOfRowsInSection(0), 1);
+  closeAlerts();
+  type("x");
+  EXPECT_EQ(alertMessages(), std::vector<std::string>{kTooLong});
+  closeAlerts();
+}
+
 TEST_F(WordEditorTest, DeletingEveryRowOfASetRemovesIt) {
   open();
   tapEdit();

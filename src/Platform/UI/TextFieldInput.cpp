@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
@@ -38,7 +39,9 @@ class InputMethodFilter : public QObject {
     TextField* field = editedFieldIn(watched);
     if (!field) return false;
     if (event->type() == QEvent::InputMethod) {
-      TextFieldInput::inputMethod(*field, *static_cast<QInputMethodEvent*>(event));
+      // Committed text while an alert covers the field is dropped, as typed keys are.
+      if (AlertView::visibleAlerts().empty())
+        TextFieldInput::inputMethod(*field, *static_cast<QInputMethodEvent*>(event));
       event->accept();
       return true;
     }

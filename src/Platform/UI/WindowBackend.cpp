@@ -307,6 +307,8 @@ bool WindowBackend::escapeModal() {
 bool WindowBackend::typeIntoField(const QKeyEvent& e) {
   auto* field = dynamic_cast<TextField*>(View::currentFirstResponder());
   if (!field || field->window() != window_) return false;
+  // An alert over the field takes the keys (Enter, Esc); typing must not go on behind it.
+  if (!AlertView::visibleAlerts().empty()) return false;
   if (TextFieldInput::keyPress(*field, e)) return true;
   // Tab past the first or last field keeps the keyboard in the field, away from the focus ring.
   return e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab;
