@@ -1,6 +1,7 @@
 #include "Platform/UI/ImagePickerController.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/WorkQueue.h"
@@ -47,15 +48,28 @@ class GridScreen : public ViewController {
   ImagePickerController* picker_;
 };
 
+// The folder the picker showed last in this run: a user picking several photos from one folder
+// should not have to walk there again each time.
+std::string& lastDirectory() {
+  static std::string dir;
+  return dir;
+}
+
 std::vector<GridEntry> entriesOf(const PictureFolder& folder) {
   std::vector<GridEntry> entries;
+  auto listed = [&](const std::string& path) {
+    return path == folder.path ||
+           std::find(folder.folders.begin(), folder.folders.end(), path) != folder.folders.end();
+  };
+  // Shortcuts, unless the folder itself or one of its subfolders already is that place.
   std::string home = QDir::homePath().toStdString();
   std::string pictures = paths::picturesDirectory();
-  if (folder.path != home) entries.push_back({GridEntry::Kind::Folder, home, "Home"});
-  if (folder.path != pictures && !pictures.empty())
+  if (!listed(home)) entries.push_back({GridEntry::Kind::Folder, home, "Home"});
+  if (!pictures.empty() && !listed(pictures))
     entries.push_back({GridEntry::Kind::Folder, pictures, "Pictures"});
   for (const std::string& f : folder.folders)
-    entries.push_back({GridEntry::Kind::Folder, f, PictureFolder::displayName(f)});
+    entries.push_back(
+        {GridEntry::Kind::Folder, f, QDir(QString::fromStdString(f)).dirName().toStdString()});
   for (const std::string& p : folder.pictures) entries.push_back({GridEntry::Kind::Picture, p, ""});
   return entries;
 }
@@ -69,7 +83,10 @@ ImagePickerController::ImagePickerController() : NavigationController(nullptr) {
   grid->navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(
       "Up", BarButtonStyle::Bordered, [this](BarButtonItem*) { openParentDirectory(); }));
   pushViewController(grid, false);
-  setDirectory(paths::picturesDirectory());
+  const std::string& last = lastDirectory();
+  setDirectory(!last.empty() && QDir(QString::fromStdString(last)).exists()
+                   ? last
+                   : paths::picturesDirectory());
 }
 
 ImagePickerController::~ImagePickerController() = default;
@@ -97,6 +114,7 @@ void ImagePickerController::showCamera() {
 void ImagePickerController::setDirectory(std::string directory) {
   PictureFolder folder = PictureFolder::list(directory);
   directory_ = folder.path;
+  lastDirectory() = directory_;
   entries_ = entriesOf(folder);
   auto* grid = static_cast<GridScreen*>(viewControllers().front().get());
   grid->setTitle(PictureFolder::displayName(directory_));

@@ -48,7 +48,8 @@ class ImagePickerController : public NavigationController {
   ImagePickerControllerDelegate* delegate() const { return delegate_; }
   void setDelegate(ImagePickerControllerDelegate* delegate) { delegate_ = delegate; }
 
-  // The folder listed (the pictures folder at first). Opening one lists it at once.
+  // The folder listed: at first the one shown last in this run, else the pictures folder.
+  // Opening one lists it at once.
   const std::string& directory() const { return directory_; }
   void setDirectory(std::string directory);
   // What the Up button does; false at the top.

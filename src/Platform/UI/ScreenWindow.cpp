@@ -83,8 +83,10 @@ void ScreenWindow::wheelEvent(QWheelEvent* w) {
     if (delta != 0) router.wheelZoom(p, float(std::pow(2.0, delta / 480.0)));
     return;
   }
+  // A notch scrolls three lines of 20 points; a touchpad's pixels are the window's, not points.
   QPoint px = w->pixelDelta();
-  QPointF d = px.isNull() ? QPointF(w->angleDelta()) / 120.0 * 40.0 : QPointF(px);
+  QPointF d = px.isNull() ? QPointF(w->angleDelta()) / 120.0 * 60.0
+                          : QPointF(px) / double(owner_->logicalPerPoint());
   router.wheelScroll(p, float(d.x()), float(d.y()));
 }
 

@@ -244,7 +244,7 @@ TEST_F(DesktopWindowTest, TheWheelZoomsWhatZoomsAndScrollsTheRest) {
   ui.advance(0.5);
   EXPECT_NEAR(photo->zoomScale(), 2, 0.01);
   ui.wheel({160, 300}, -120);
-  EXPECT_EQ(list->contentOffset().y, 40);
+  EXPECT_EQ(list->contentOffset().y, 60);  // three lines of 20 points
   EXPECT_EQ(list->zoomScale(), 1);
   photo->setDelegate(nullptr);
 }

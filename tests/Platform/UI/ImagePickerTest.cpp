@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Graphics/ImageCodecs.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Control.h"
@@ -97,6 +98,14 @@ TEST_F(ImagePickerTest, FoldersAreBrowsedDownAndUp) {
 
   ui.tapView(*picker->navigationBar()->leftButton());  // Up
   EXPECT_EQ(std::filesystem::path(picker->directory()), dir);
+  // A subfolder that is one of the shortcut places is not offered twice.
+  picker->setDirectory(std::filesystem::path(paths::picturesDirectory()).parent_path().string());
+  std::size_t pictures = 0;
+  for (const GridEntry& e : picker->entries()) pictures += e.path == paths::picturesDirectory();
+  EXPECT_EQ(pictures, 1u);
+  // The next picker opens where this one was left.
+  EXPECT_EQ(ImagePickerController().directory(), picker->directory());
+
   picker->setDirectory("/");
   EXPECT_FALSE(picker->openParentDirectory());
   EXPECT_FALSE(picker->navigationBar()->topItem()->leftBarButtonItem()->isEnabled());
