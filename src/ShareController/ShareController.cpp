@@ -124,6 +124,7 @@ void ShareController::didWriteImageToSavedPhotosAlbum(const ImageRef& /*image*/,
 }
 
 void ShareController::shareOnFacebook() {
+  if (std::string why; !SocialUpload::instance().isSetUp(&why)) return presentMessage(why);
   auto alert = showAlertAndActivityViewWithText("Uploading image to facebook ...");
   dispatchAsyncBackground([me = self(), alert] {
     if (me->resultImage_) {

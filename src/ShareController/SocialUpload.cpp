@@ -77,6 +77,13 @@ bool SocialUpload::handleOpenURL(const std::string& url) {
 
 void SocialUpload::didLogin() { uploadPhotoToFacebook(); }
 
+bool SocialUpload::isSetUp(std::string* why) const {
+  if (clientFactory_ || !SocialConfig::current().appId.empty()) return true;
+  if (why)
+    *why = "Uploading to Facebook is not set up: no application id is set up for the upload.";
+  return false;
+}
+
 void SocialUpload::didNotLogin(const std::string& reason) {
   tell("You could not be logged in to Facebook: " + reason);
 }

@@ -52,6 +52,9 @@ class SocialUpload : public SocialSessionDelegate, public SocialRequestDelegate 
   // Starts an upload of JPEG bytes, logging in first when needed; empty bytes only drop the
   // bytes still waiting for a login.
   void uploadImageToFacebook(Bytes jpeg);
+  // False, with the sentence for the user, when this build has no application id to log in
+  // with (asked before the picture is rendered, so the user does not wait for nothing).
+  bool isSetUp(std::string* why) const;
   // Posts the waiting bytes.
   void uploadPhotoToFacebook();
   // Ends the background task of a finished request; unknown requests are ignored.

@@ -194,6 +194,16 @@ TEST_F(ShareScreen, UploadPausesOnlyAfterAnEarlierRenderAndSendsHalfTheMailedSiz
   EXPECT_EQ(renders, 1);
 }
 
+TEST_F(ShareScreen, AnUploadWithNoApplicationIdSaysSoAtOnceAndRendersNothing) {
+  upload.setClientFactory({});  // the real client, which this build has no application id for
+  select({1, 0});
+  ASSERT_EQ(vx::AlertView::visibleAlerts().size(), 1u);
+  EXPECT_NE(vx::AlertView::visibleAlerts()[0]->message().find("not set up"), std::string::npos);
+  EXPECT_FALSE(alertUp("Uploading image to facebook ..."));
+  EXPECT_EQ(renders, 0);
+  vx::AlertView::visibleAlerts()[0]->dismissWithClickedButtonIndex(0, false);
+}
+
 TEST_F(ShareScreen, OriginalImagePushesTheNextScreenWithoutRendering) {
   select({2, 0});
   ui->advance(0.4);
