@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,19 @@ inline ImagePtr makeImage(int w, int h, uint32_t type, const std::vector<uint32_
         JTImageRow32(img.get(), y)[x] = v;
     }
   return img;
+}
+
+// A byte-for-byte copy, row padding included.
+inline ImagePtr copyOf(const JTImage* img) {
+  ImagePtr out = makeImage(img->w, img->h, img->type);
+  std::memcpy(out->d, img->d, static_cast<size_t>(img->bytesPerRow) * img->h);
+  return out;
+}
+
+// Same size and the same bytes, row padding included.
+inline bool sameBytes(const JTImage* a, const JTImage* b) {
+  return a->w == b->w && a->h == b->h && a->bytesPerRow == b->bytesPerRow &&
+         std::memcmp(a->d, b->d, static_cast<size_t>(a->bytesPerRow) * a->h) == 0;
 }
 
 inline uint32_t pixel(const JTImage* img, int x, int y) {

@@ -11,9 +11,11 @@
 
 namespace {
 
+using jtcore_test::copyOf;
 using jtcore_test::ImagePtr;
 using jtcore_test::Lcg;
 using jtcore_test::makeImage;
+using jtcore_test::sameBytes;
 
 struct Size {
   int w, h;
@@ -52,17 +54,6 @@ ImagePtr randomImage(Size s, uint32_t type, Lcg& rng, uint32_t limit = 0xFFFFFFF
         JTImageRow32(img.get(), y)[x] = limit == 0xFFFFFFFFu ? v : (v >> 8) % (limit + 1);
     }
   return img;
-}
-
-ImagePtr copyOf(const JTImage* img) {
-  ImagePtr out = makeImage(img->w, img->h, img->type);
-  std::memcpy(out->d, img->d, static_cast<size_t>(img->bytesPerRow) * img->h);
-  return out;
-}
-
-bool sameBytes(const JTImage* a, const JTImage* b) {
-  return a->w == b->w && a->h == b->h && a->bytesPerRow == b->bytesPerRow &&
-         std::memcmp(a->d, b->d, static_cast<size_t>(a->bytesPerRow) * a->h) == 0;
 }
 
 class KernelSetTest : public ::testing::TestWithParam<int> {

@@ -14,9 +14,11 @@
 
 namespace {
 
+using jtcore_test::copyOf;
 using jtcore_test::ImagePtr;
 using jtcore_test::Lcg;
 using jtcore_test::makeImage;
+using jtcore_test::sameBytes;
 
 constexpr int kCases = 20000;
 // FNV-1a over the plain results of all cases; a change means the image core's arithmetic moved.
@@ -83,17 +85,6 @@ ImagePtr randomImage(Biased& r, int w, int h, uint32_t type) {
         JTImageRow32(img.get(), y)[x] = type == JTImageTypeValue32 ? r.value32() : r.colour();
     }
   return img;
-}
-
-ImagePtr copyOf(const JTImage* img) {
-  ImagePtr out = makeImage(img->w, img->h, img->type);
-  std::memcpy(out->d, img->d, static_cast<size_t>(img->bytesPerRow) * img->h);
-  return out;
-}
-
-bool sameBytes(const JTImage* a, const JTImage* b) {
-  return a->w == b->w && a->h == b->h && a->bytesPerRow == b->bytesPerRow &&
-         std::memcmp(a->d, b->d, static_cast<size_t>(a->bytesPerRow) * a->h) == 0;
 }
 
 // FNV-1a over the whole buffer, row padding included (the kernels must leave it alone).

@@ -3,19 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "WordScreensFixture.h"
+#include "WordSetValues.h"
 
 namespace vx::testing {
 namespace {
-
-Value toValue(const std::vector<WordSet>& sets) {
-  Value::Array a;
-  for (const WordSet& s : sets) {
-    Value::Array words;
-    for (const std::string& w : s) words.emplace_back(w);
-    a.emplace_back(std::move(words));
-  }
-  return a;
-}
 
 TEST_F(WordScreensTest, RowsShowTheAddRowThenEverySetWithItsHeader) {
   open();

@@ -9,22 +9,14 @@
 #include "Platform/Foundation/Bundle.h"
 #include "WordController/RandomWords.h"
 #include "WordController/WordSets.h"
+#include "WordSetValues.h"
 
 namespace vx {
 namespace {
 
 using WordSetTest = vx::testing::ScratchSettingsTest;
 using vx::testing::FullDisk;
-
-Value toValue(const std::vector<WordSet>& sets) {
-  Value::Array a;
-  for (const WordSet& s : sets) {
-    Value::Array words;
-    for (const std::string& w : s) words.emplace_back(w);
-    a.emplace_back(std::move(words));
-  }
-  return a;
-}
+using vx::testing::toValue;
 
 TEST(WordRules, WordValidity) {
   // clang-format off

@@ -130,6 +130,8 @@ class MainController : public ViewController,
                                bool cancelButton);
   void presentPicker(ImagePickerSourceType source);
   void animateFotoCenter(float y);
+  void showEditingMenu(MenuView* menu);
+  void hideEditingMenu(MenuView* menu);
   void startPendingPhoto();
   void installNewOriginalImage(const ImageRef& photo);
   void finishRender(bool rendered, const std::function<void()>& finishedBlock);

@@ -89,37 +89,30 @@ void MainController::onButtonCropClose(Control*) {
   });
 }
 
-void MainController::onButtonPreset(Control*) {
+// The preset and fine-tune menus slide in over the footer the same way; the photo moves up.
+void MainController::showEditingMenu(MenuView* menu) {
   if (openMenu_) return;
-  openMenu_ = presetsMenu_.get();
+  openMenu_ = menu;
   mainView_->hideHeader();
-  presetsMenu_->show();
+  menu->show();
   animateFotoCenter(150);
   fotoView_->resetZoomAnimated(true);
 }
 
-void MainController::onButtonPresetClose(Control*) {
+void MainController::hideEditingMenu(MenuView* menu) {
   openMenu_ = nullptr;
   mainView_->showHeader();
-  presetsMenu_->hide();
+  menu->hide();
   animateFotoCenter(240);
 }
 
-void MainController::onButtonFinetune(Control*) {
-  if (openMenu_) return;
-  openMenu_ = finetuneMenu_.get();
-  mainView_->hideHeader();
-  finetuneMenu_->show();
-  animateFotoCenter(150);
-  fotoView_->resetZoomAnimated(true);
-}
+void MainController::onButtonPreset(Control*) { showEditingMenu(presetsMenu_.get()); }
 
-void MainController::onButtonFinetuneClose(Control*) {
-  openMenu_ = nullptr;
-  mainView_->showHeader();
-  finetuneMenu_->hide();
-  animateFotoCenter(240);
-}
+void MainController::onButtonPresetClose(Control*) { hideEditingMenu(presetsMenu_.get()); }
+
+void MainController::onButtonFinetune(Control*) { showEditingMenu(finetuneMenu_.get()); }
+
+void MainController::onButtonFinetuneClose(Control*) { hideEditingMenu(finetuneMenu_.get()); }
 
 void MainController::onButtonFinetuneRender(Control*) {
   renderPreviewAndShowActivity(true, true, nullptr, false, nullptr);

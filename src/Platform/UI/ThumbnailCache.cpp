@@ -112,12 +112,11 @@ ImageRef ThumbnailCache::readShared(const std::string& path, int side, std::int6
   return qt::makeImage(std::move(img));
 }
 
-void ThumbnailCache::writeShared(const std::string& path, const ImageRef& thumb,
-                                 std::int64_t mtime) const {
+void ThumbnailCache::writeShared(const std::string& path, const ImageRef& thumb, std::int64_t mtime,
+                                 const char* sizeClass) const {
   // Only into a cache the desktop already keeps; its folders are private to the user.
   if (dir_.empty() || !QFileInfo(QString::fromStdString(dir_)).isDir()) return;
-  SizeClass sc = sizeClassFor(thumb->pixelWidth() > 128 || thumb->pixelHeight() > 128 ? 65 : 64);
-  QString folder = QString::fromStdString(paths::join(dir_, sc.folder));
+  QString folder = QString::fromStdString(paths::join(dir_, sizeClass));
   if (!QDir().mkpath(folder)) return;
   QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QImage img = qt::bitmap(*thumb);
@@ -125,7 +124,7 @@ void ThumbnailCache::writeShared(const std::string& path, const ImageRef& thumb,
   img.setText("Thumb::MTime", QString::number(mtime));
   img.setText("Thumb::Size", QString::number(QFileInfo(QString::fromStdString(path)).size()));
   img.setText("Software", "Verbalux");
-  QSaveFile file(QString::fromStdString(cacheFileFor(dir_, path, sc.folder)));
+  QSaveFile file(QString::fromStdString(cacheFileFor(dir_, path, sizeClass)));
   if (!file.open(QIODevice::WriteOnly)) return;
   file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   if (img.save(&file, "PNG")) file.commit();
@@ -142,7 +141,7 @@ ImageRef ThumbnailCache::make(const std::string& path, int side) {
     QImage img = readScaled(path, sc.side);
     if (img.isNull()) return nullptr;
     thumb = qt::makeImage(std::move(img));
-    writeShared(path, thumb, mtime);
+    writeShared(path, thumb, mtime, sc.folder);
   }
   remember(key, thumb);
   return thumb;

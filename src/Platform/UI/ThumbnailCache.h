@@ -48,7 +48,8 @@ class ThumbnailCache {
 
  private:
   ImageRef readShared(const std::string& path, int side, std::int64_t mtime) const;
-  void writeShared(const std::string& path, const ImageRef& thumb, std::int64_t mtime) const;
+  void writeShared(const std::string& path, const ImageRef& thumb, std::int64_t mtime,
+                   const char* sizeClass) const;
   void remember(const std::string& key, ImageRef thumb);
 
   std::string dir_;
